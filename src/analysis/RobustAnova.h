@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace tulve {
+
+class NestedDataset;
+struct AnovaFigures;
+
+inline constexpr float kConsistencyConstant = 0.7785f;
+inline constexpr double kDefaultOutlierFactor = 1.5;
+
+// How each iteration of a robust stage ended.
+enum class StageEnd : std::uint8_t {
+    Converged, // the designed end test: sigma unchanged (or, at the site level, within 1e-7)
+    Cycle,     // sigma equal to its value two passes before: it alternates for ever
+    PassLimit  // passes x residuals reached 1e9, or passes reached 1,000,000
+};
+
+struct RobustConvergence
+{
+    std::array<long long, 3> Passes{}; // analysis, sampling, geochemical level
+    std::array<StageEnd, 3> End{};
+
+    bool operator==(const RobustConvergence&) const = default;
+};
+
+// Whether an outlier factor gives meaningful winsorising limits: finite and not
+// negative. 0 is allowed and gives robust standard deviations of 0.
+bool OutlierFactorValid(double factor) noexcept;
+
+// Sorts `values` (or enough of it) and returns its median: the middle value, or
+// the mean of the two middle ones for an even count. Requires at least one value.
+// Not-a-number values are ordered after every number.
+double Median(std::vector<float>& values);
+
+// Huber's proposal 2 at each level, bottom up, from the classical means left
+// in the work arrays and the classical mean squares in `classical`. Requires
+// OutlierFactorValid(outlierFactor) (std::invalid_argument otherwise) and at
+// least 2 sites, samples and analyses.
+RobustConvergence ComputeRobustAnova(NestedDataset& dataset, const AnovaFigures& classical,
+                                     double outlierFactor, float beta, AnovaFigures& robust);
+
+} // namespace tulve

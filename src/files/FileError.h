@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace tulve {
+
+// What went wrong with a file, and where. Line and site are 1-based; 0 means
+// the failure is not tied to one (a file that cannot be opened, say).
+struct FileError
+{
+    std::string File;    // the path or stream name as the caller gave it
+    int Line = 0;        // the line of the offending token
+    int Site = 0;        // the site being read
+    std::string Token;   // the offending token; empty at the end of the file
+    std::string Message; // one complete sentence naming all of the above
+
+    bool operator==(const FileError&) const = default;
+};
+
+} // namespace tulve

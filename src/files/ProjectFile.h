@@ -1,0 +1,43 @@
+#pragma once
+
+#include "dataset/NestedDataset.h"
+#include "files/Expected.h"
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+
+namespace tulve {
+
+// The three header integers of a project file: the dimension spinners'
+// positions, sites first.
+struct ProjectDimensions
+{
+    int Sites = 2;
+    int Samples = 2;
+    int Analyses = 2;
+
+    bool operator==(const ProjectDimensions&) const = default;
+};
+
+// Project files: three header lines (sites, samples, analyses), then one line per
+// site with its reference and its values, analysis fastest, each token followed
+// by one blank. Always in the classic C locale, whatever the global locale.
+//
+// Reading is all or nothing: a fresh dataset is returned only when every
+// expected token was read; otherwise the error names the line, the site and
+// what was expected. Any white space separates tokens; "\r\n" reads as "\n";
+// tokens after the last value are ignored. Header values must lie in 2..32000.
+Expected<NestedDataset> ReadProjectFile(std::istream& in, const std::string& name);
+Expected<NestedDataset> ReadProjectFile(const std::filesystem::path& path);
+
+// Writes the header from `dimensions` and the site lines from the dataset's own
+// counts. References that would not read back as one word are written so that
+// they do (SiteReferenceForFile).
+void WriteProjectFile(std::ostream& out, const NestedDataset& dataset,
+                      const ProjectDimensions& dimensions);
+// Through a temporary file and a rename: a failed save leaves an old file intact.
+WriteStatus WriteProjectFile(const std::filesystem::path& path, const NestedDataset& dataset,
+                             const ProjectDimensions& dimensions);
+
+} // namespace tulve

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tulve {
+
+// A value as project and exchange files hold it: printf's %g with 6 significant
+// digits, decimal point always a full stop.
+std::string FormatFileValue(float value);
+
+// A whole token as a value of a file: an optional sign, digits, an optional
+// fraction and exponent. Refuses anything else, and values that are not finite
+// in single precision.
+std::optional<float> ParseFileValue(std::string_view token);
+
+// A whole token as a decimal integer.
+std::optional<long long> ParseFileInteger(std::string_view token);
+
+// A site reference in the form that reads back as one word: single words stay
+// as they are, an empty or blank reference becomes "-", surrounding white space
+// is dropped and each inner run of white space becomes "_".
+std::string SiteReferenceForFile(std::string_view reference);
+
+} // namespace tulve
