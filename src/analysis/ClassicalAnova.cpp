@@ -1,0 +1,110 @@
+#include "analysis/ClassicalAnova.h"
+
+#include "analysis/AnovaFigures.h"
+#include "analysis/FigureFormat.h"
+#include "analysis/Precision.h"
+#include "dataset/NestedDataset.h"
+
+namespace tulve {
+
+using namespace precision;
+
+namespace {
+
+constexpr std::size_t G = LevelIndex(VarianceLevel::Geochemical);
+constexpr std::size_t S = LevelIndex(VarianceLevel::Sampling);
+constexpr std::size_t A = LevelIndex(VarianceLevel::Analysis);
+
+} // namespace
+
+void ComputeClassicalAnova(NestedDataset& dataset, AnovaFigures& classical)
+{
+    const int sites = dataset.SiteCount();
+    const int samples = dataset.SampleCount();
+    const int analyses = dataset.AnalysisCount();
+    AnalysisWorkArrays& work = dataset.WorkArrays();
+    // Resize shapes the work arrays with the values, so the flat loops below
+    // stay inside every array.
+    const float* x = dataset.Values().data();
+    float* m = work.SampleMeans.data();
+    float* s = work.SiteMeans.data();
+
+    classical = AnovaFigures{};
+
+    for (int i = 0; i < sites; ++i) {
+        for (int j = 0; j < samples; ++j) {
+            float sum = 0.0f;
+            const float* values = x + (static_cast<std::size_t>(i) * samples + j) * analyses;
+            for (int k = 0; k < analyses; ++k)
+                Accumulate(sum, values[k]);
+            m[i * samples + j] = Store(static_cast<double>(sum) / analyses);
+        }
+    }
+
+    for (int i = 0; i < sites; ++i) {
+        float sum = 0.0f;
+        for (int j = 0; j < samples; ++j)
+            Accumulate(sum, m[i * samples + j]);
+        s[i] = Store(static_cast<double>(sum) / samples);
+    }
+
+    float grand = 0.0f;
+    for (int i = 0; i < sites; ++i)
+        Accumulate(grand, s[i]);
+    const float g = Store(static_cast<double>(grand) / sites);
+    classical.Mean = g;
+    classical.MeanText = FormatFigure(g);
+
+    float sumG = 0.0f;
+    for (int i = 0; i < sites; ++i)
+        Accumulate(sumG, Square(static_cast<double>(s[i]) - g));
+    float sumS = 0.0f;
+    for (int i = 0; i < sites; ++i)
+        for (int j = 0; j < samples; ++j)
+            Accumulate(sumS, Square(static_cast<double>(m[i * samples + j]) - s[i]));
+    float sumA = 0.0f;
+    for (int i = 0; i < sites; ++i) {
+        for (int j = 0; j < samples; ++j) {
+            const double mean = m[i * samples + j];
+            const float* values = x + (static_cast<std::size_t>(i) * samples + j) * analyses;
+            for (int k = 0; k < analyses; ++k)
+                Accumulate(sumA, Square(values[k] - mean));
+        }
+    }
+    auto& ss = classical.SumOfSquares;
+    ss[G] = Store(static_cast<double>(analyses) * sumG * samples);
+    ss[S] = Store(static_cast<double>(analyses) * sumS);
+    ss[A] = sumA;
+    for (std::size_t level : {G, S, A})
+        classical.SumOfSquaresText[level] = PadFigure(FormatFigure(ss[level]));
+
+    // Degrees of freedom in integer arithmetic, as designed.
+    auto& ms = classical.MeanSquare;
+    ms[G] = Store(static_cast<double>(ss[G]) / (sites - 1));
+    ms[S] = Store(static_cast<double>(ss[S]) / ((samples - 1) * sites));
+    ms[A] = Store(static_cast<double>(ss[A]) / ((analyses - 1) * samples * sites));
+
+    // A negative variance component is reported as 0, never as such.
+    auto& sd = classical.StandardDeviation;
+    sd[A] = StoredRoot(ms[A]);
+    const double sampling = static_cast<double>(ms[S]) - ms[A];
+    sd[S] = sampling >= 0 ? StoredRoot(sampling / analyses) : 0.0f;
+    const double geochemical = static_cast<double>(ms[G]) - ms[S];
+    sd[G] = geochemical >= 0 ? StoredRoot(geochemical / (analyses * samples)) : 0.0f;
+    for (std::size_t level : {G, S, A})
+        classical.StandardDeviationText[level] = PadFigure(FormatFigure(sd[level]));
+
+    const float total = Store(static_cast<double>(sd[G]) * sd[G] +
+                              static_cast<double>(sd[S]) * sd[S] +
+                              static_cast<double>(sd[A]) * sd[A]);
+    for (std::size_t level : {G, S, A}) {
+        classical.PercentageVariance[level] = static_cast<double>(sd[level]) * sd[level] / total * 100;
+        classical.PercentageVarianceText[level] =
+            PadFigure(FormatFigure(classical.PercentageVariance[level]));
+    }
+
+    classical.TotalStandardDeviation = StoredRoot(total);
+    classical.TotalStandardDeviationText = FormatFigure(classical.TotalStandardDeviation);
+}
+
+} // namespace tulve

@@ -1,0 +1,124 @@
+#include "analysis/FigureFormat.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace tulve {
+
+namespace {
+
+// A double's exact decimal expansion has at most 767 significant digits, so
+// printing that many leaves nothing rounded: the digits below are the value's
+// own, which is what lets an exact tie be told from a near one.
+constexpr int kExactDigits = 767;
+
+struct Digits
+{
+    std::string Mantissa; // `precision` digits, the first not 0
+    int Exponent = 0;     // value = 0.Mantissa x 10^Exponent
+};
+
+Digits RoundedDigits(double magnitude, int precision)
+{
+    char buffer[kExactDigits + 32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                      std::chars_format::scientific, kExactDigits - 1);
+    const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    const std::size_t e = text.find('e');
+    std::string digits;
+    digits.reserve(kExactDigits);
+    for (char c : text.substr(0, e))
+        if (c >= '0' && c <= '9')
+            digits.push_back(c);
+    int exponent = std::atoi(std::string(text.substr(e + 1)).c_str()) + 1;
+
+    Digits out;
+    out.Mantissa = digits.substr(0, static_cast<std::size_t>(precision));
+    // Round half away from zero on the exact digits: a first dropped digit of 5
+    // or more always rounds up, whether the rest is zero (a tie) or not.
+    if (digits[static_cast<std::size_t>(precision)] >= '5') {
+        int i = precision - 1;
+        for (; i >= 0; --i) {
+            if (out.Mantissa[static_cast<std::size_t>(i)] == '9') {
+                out.Mantissa[static_cast<std::size_t>(i)] = '0';
+            } else {
+                ++out.Mantissa[static_cast<std::size_t>(i)];
+                break;
+            }
+        }
+        if (i < 0) {
+            out.Mantissa.insert(out.Mantissa.begin(), '1');
+            out.Mantissa.pop_back();
+            ++exponent;
+        }
+    }
+    out.Exponent = exponent;
+    return out;
+}
+
+} // namespace
+
+std::string FormatFigure(double value, int precision, char decimalSeparator)
+{
+    if (std::isnan(value))
+        return "NAN";
+    if (std::isinf(value))
+        return value < 0 ? "-INF" : "INF";
+    if (value == 0.0)
+        return "0";
+
+    const Digits d = RoundedDigits(std::fabs(value), precision);
+    std::string mantissa = d.Mantissa;
+    while (!mantissa.empty() && mantissa.back() == '0')
+        mantissa.pop_back();
+
+    std::string out = value < 0 ? "-" : "";
+    const int e = d.Exponent;
+    if (e >= -3 && e <= precision) {
+        if (e <= 0) {
+            out += '0';
+            out += decimalSeparator;
+            out.append(static_cast<std::size_t>(-e), '0');
+            out += mantissa;
+        } else {
+            const auto integerDigits = static_cast<std::size_t>(e);
+            if (mantissa.size() <= integerDigits) {
+                out += mantissa;
+                out.append(integerDigits - mantissa.size(), '0');
+            } else {
+                out += mantissa.substr(0, integerDigits);
+                out += decimalSeparator;
+                out += mantissa.substr(integerDigits);
+            }
+        }
+        return out;
+    }
+
+    out += mantissa[0];
+    if (mantissa.size() > 1) {
+        out += decimalSeparator;
+        out += mantissa.substr(1);
+    }
+    out += 'E';
+    int shown = e - 1;
+    if (shown < 0) {
+        out += '-';
+        shown = -shown;
+    }
+    std::string exponent = std::to_string(shown);
+    if (exponent.size() < 3)
+        exponent.insert(0, 3 - exponent.size(), '0');
+    out += exponent;
+    return out;
+}
+
+std::string PadFigure(std::string text)
+{
+    text += ' ';
+    if (text.size() < 11)
+        text.append(11 - text.size(), ' ');
+    return text;
+}
+
+} // namespace tulve

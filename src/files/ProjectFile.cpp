@@ -1,0 +1,71 @@
+#include "files/ProjectFile.h"
+
+#include "files/AtomicFileWrite.h"
+#include "files/InputFile.h"
+#include "files/SiteRecords.h"
+#include "files/TokenFormat.h"
+#include "files/TokenReader.h"
+
+#include <fstream>
+#include <istream>
+#include <ostream>
+
+namespace tulve {
+
+Expected<NestedDataset> ReadProjectFile(std::istream& in, const std::string& name)
+{
+    TokenReader tokens(in);
+    static const char* kWhat[] = {"the number of sites", "the number of replicate samples",
+                                  "the number of replicate analyses"};
+    const std::string range = "a whole number from 2 to " + std::to_string(NestedDataset::kMaxCount);
+    int counts[3] = {};
+    for (int level = 0; level < 3; ++level) {
+        const std::optional<std::string> token = tokens.Next();
+        const std::optional<long long> value =
+            token && !tokens.TooLong() ? ParseFileInteger(*token) : std::nullopt;
+        if (!value || *value < 2 || *value > NestedDataset::kMaxCount)
+            return MakeFileError(name, tokens.Line(), 0, {}, std::string(kWhat[level]) + " (" +
+                                 range + ")", token);
+        counts[level] = static_cast<int>(*value);
+    }
+    std::string why;
+    if (!NestedDataset::ShapeAllowed(counts[0], counts[1], counts[2], &why)) {
+        FileError error;
+        error.File = name;
+        error.Line = tokens.Line();
+        error.Message = name + ": line " + std::to_string(tokens.Line()) + ": " + why;
+        return error;
+    }
+
+    NestedDataset dataset;
+    dataset.Resize(counts[0], counts[1], counts[2]);
+    if (auto error = ReadSiteRecords(tokens, dataset, name))
+        return *error;
+    return dataset;
+}
+
+Expected<NestedDataset> ReadProjectFile(const std::filesystem::path& path)
+{
+    std::ifstream in;
+    if (auto error = OpenInputFile(path, in))
+        return *error;
+    return ReadProjectFile(in, path.string());
+}
+
+void WriteProjectFile(std::ostream& out, const NestedDataset& dataset,
+                      const ProjectDimensions& dimensions)
+{
+    out << std::to_string(dimensions.Sites) << '\n'
+        << std::to_string(dimensions.Samples) << '\n'
+        << std::to_string(dimensions.Analyses) << '\n';
+    WriteSiteRecords(out, dataset);
+}
+
+WriteStatus WriteProjectFile(const std::filesystem::path& path, const NestedDataset& dataset,
+                             const ProjectDimensions& dimensions)
+{
+    return WriteFileAtomically(
+        path, [&](std::ostream& out) { WriteProjectFile(out, dataset, dimensions); });
+}
+
+} // namespace tulve
