@@ -3,9 +3,9 @@
 #include <QPointer>
 #include <QWidget>
 
-namespace tulve {
+#include "chart/PieChart.h"
 
-class PieChart;
+namespace tulve {
 
 // Shows a PieChart on the Chart tab and repaints whenever the chart changes.
 // The view only looks: it has no panning, no zooming and no mouse handling.
