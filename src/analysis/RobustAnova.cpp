@@ -22,8 +22,6 @@ constexpr std::size_t M = LevelIndex(VarianceLevel::Measurement);
 
 constexpr double kMadToSigma = 1.483;
 constexpr double kRelativeTolerance = 1e-7;
-constexpr long long kMaxResidualVisits = 1'000'000'000;
-constexpr long long kMaxPasses = 1'000'000;
 
 // Not-a-number sorts after every number, so the order stays a strict weak one
 // even for data whose sums overflowed.
@@ -63,7 +61,10 @@ struct Limits
 class PassGuard
 {
 public:
-    explicit PassGuard(long long residuals) : m_residuals(residuals) {}
+    PassGuard(long long residuals, const IterationLimits& limits)
+        : m_residuals(residuals), m_limits(limits)
+    {
+    }
 
     // `before` is sigma at the start of the pass, `designedEnd` whether the
     // designed end test holds, `sigma` the value after the pass.
@@ -78,7 +79,7 @@ public:
             m_end = StageEnd::Cycle;
             return true;
         }
-        if (m_passes >= kMaxPasses || m_passes * m_residuals >= kMaxResidualVisits) {
+        if (m_passes >= m_limits.MaxPasses || m_passes * m_residuals >= m_limits.MaxResidualVisits) {
             m_end = StageEnd::PassLimit;
             return true;
         }
@@ -91,6 +92,7 @@ public:
 
 private:
     long long m_residuals;
+    IterationLimits m_limits;
     long long m_passes = 0;
     float m_twoBefore = 0.0f;
     StageEnd m_end = StageEnd::Converged;
@@ -117,7 +119,8 @@ double Median(std::vector<float>& values)
 }
 
 RobustConvergence ComputeRobustAnova(NestedDataset& dataset, const AnovaFigures& classical,
-                                     double outlierFactor, float beta, AnovaFigures& robust)
+                                     double outlierFactor, float beta, AnovaFigures& robust,
+                                     const IterationLimits& limits)
 {
     if (!OutlierFactorValid(outlierFactor))
         throw std::invalid_argument("The outlier factor must be a finite number of 0 or more.");
@@ -157,7 +160,7 @@ RobustConvergence ComputeRobustAnova(NestedDataset& dataset, const AnovaFigures&
         const float c = LimitMultiplier(analyses, outlierFactor);
         const float divisor =
             Store(static_cast<double>(analyses - 1) * beta * samples * sites);
-        PassGuard guard(static_cast<long long>(valueCount));
+        PassGuard guard(static_cast<long long>(valueCount), limits);
         for (;;) {
             const float before = sigma;
             const Limits w(c, sigma);
@@ -202,7 +205,7 @@ RobustConvergence ComputeRobustAnova(NestedDataset& dataset, const AnovaFigures&
             sigma = StoredRoot(static_cast<double>(classical.MeanSquare[S]) / analyses);
         const float c = LimitMultiplier(samples, outlierFactor);
         const float divisor = Store(static_cast<double>(sites) * beta * (samples - 1));
-        PassGuard guard(static_cast<long long>(sampleCount));
+        PassGuard guard(static_cast<long long>(sampleCount), limits);
         for (;;) {
             const float before = sigma;
             const Limits w(c, sigma);
@@ -243,7 +246,7 @@ RobustConvergence ComputeRobustAnova(NestedDataset& dataset, const AnovaFigures&
             sigma = StoredRoot(static_cast<double>(classical.MeanSquare[G]) / (analyses * samples));
         const float c = LimitMultiplier(sites, outlierFactor);
         const float divisor = Store(static_cast<double>(sites - 1) * beta);
-        PassGuard guard(sites);
+        PassGuard guard(sites, limits);
         for (;;) {
             const float before = sigma;
             const Limits w(c, sigma);

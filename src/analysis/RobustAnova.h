@@ -31,6 +31,15 @@ struct RobustConvergence
 // negative. 0 is allowed and gives robust standard deviations of 0.
 bool OutlierFactorValid(double factor) noexcept;
 
+// Where an iteration that has not ended by itself is stopped. The defaults
+// bound a run on any dataset the design limit admits to seconds; tests pass
+// smaller ones.
+struct IterationLimits
+{
+    long long MaxResidualVisits = 1'000'000'000; // passes x residuals of the stage
+    long long MaxPasses = 1'000'000;
+};
+
 // Sorts `values` (or enough of it) and returns its median: the middle value, or
 // the mean of the two middle ones for an even count. Requires at least one value.
 // Not-a-number values are ordered after every number.
@@ -41,6 +50,7 @@ double Median(std::vector<float>& values);
 // OutlierFactorValid(outlierFactor) (std::invalid_argument otherwise) and at
 // least 2 sites, samples and analyses.
 RobustConvergence ComputeRobustAnova(NestedDataset& dataset, const AnovaFigures& classical,
-                                     double outlierFactor, float beta, AnovaFigures& robust);
+                                     double outlierFactor, float beta, AnovaFigures& robust,
+                                     const IterationLimits& limits = {});
 
 } // namespace tulve

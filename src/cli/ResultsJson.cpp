@@ -131,16 +131,24 @@ std::string ResultsCsv(const AnalysisResults& results)
         const std::size_t levels = robust ? 4 : 3;
         for (std::size_t l = 0; l < levels; ++l) {
             const auto level = static_cast<VarianceLevel>(l);
-            out += std::string(block) + "," + std::string(LevelName(level)) + "," +
-                   Trimmed(f.MeanText) + "," + Trimmed(f.TotalStandardDeviationText) + ",";
-            out += robust ? "" : Trimmed(f.SumOfSquaresText[l]);
-            out += ",";
-            out += level == VarianceLevel::Measurement ? "" : Number(f.MeanSquare[l]);
-            out += "," + Trimmed(f.StandardDeviationText[l]) + "," +
-                   Trimmed(f.PercentageVarianceText[l]) + ",";
-            if (robust && level != VarianceLevel::Geochemical)
-                out += Trimmed(f.RelativeUncertaintyText[l]);
-            out += "\n";
+            const bool hasMeanSquare = level != VarianceLevel::Measurement;
+            const bool hasUncertainty = robust && level != VarianceLevel::Geochemical;
+            const std::string fields[] = {
+                block,
+                std::string(LevelName(level)),
+                Trimmed(f.MeanText),
+                Trimmed(f.TotalStandardDeviationText),
+                robust ? std::string() : Trimmed(f.SumOfSquaresText[l]),
+                hasMeanSquare ? Number(f.MeanSquare[l]) : std::string(),
+                Trimmed(f.StandardDeviationText[l]),
+                Trimmed(f.PercentageVarianceText[l]),
+                hasUncertainty ? Trimmed(f.RelativeUncertaintyText[l]) : std::string(),
+            };
+            for (const std::string& field : fields) {
+                out.append(field);
+                out.push_back(',');
+            }
+            out.back() = '\n';
         }
     };
     rows("classical", results.Classical, false);

@@ -18,7 +18,7 @@ std::optional<std::string> TokenReader::Next()
     std::streambuf* buffer = m_in.rdbuf();
     m_tooLong = false;
     if (!buffer) {
-        m_tokenLine = m_line;
+        m_tokenLine = m_lastTokenLine;
         return std::nullopt;
     }
     int c = buffer->sgetc();
@@ -27,9 +27,14 @@ std::optional<std::string> TokenReader::Next()
             ++m_line;
         c = buffer->snextc();
     }
-    m_tokenLine = m_line;
-    if (c == std::char_traits<char>::eof())
+    if (c == std::char_traits<char>::eof()) {
+        // The end is reported where the text ended, not on the empty line
+        // after a final line end.
+        m_tokenLine = m_lastTokenLine;
         return std::nullopt;
+    }
+    m_tokenLine = m_line;
+    m_lastTokenLine = m_line;
     std::string token;
     while (c != std::char_traits<char>::eof() && !IsSpace(c)) {
         if (token.size() < kMaxTokenLength)

@@ -23,7 +23,8 @@ public:
     // kMaxTokenLength comes back cut to that length with TooLong() set.
     std::optional<std::string> Next();
 
-    // The line of the token Next() returned last, or the last line at the end.
+    // The line of the token Next() returned last; at the end, the line of the
+    // last token of the stream.
     int Line() const noexcept { return m_tokenLine; }
     bool TooLong() const noexcept { return m_tooLong; }
 
@@ -31,6 +32,7 @@ private:
     std::istream& m_in;
     int m_line = 1;
     int m_tokenLine = 1;
+    int m_lastTokenLine = 1;
     bool m_tooLong = false;
 };
 

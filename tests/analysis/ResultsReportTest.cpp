@@ -1,0 +1,90 @@
+#include "Datasets.h"
+
+#include "analysis/AnalysisResults.h"
+#include "analysis/FigureFormat.h"
+#include "analysis/ResultsReport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+#include <sstream>
+#include <vector>
+
+namespace tulve {
+namespace {
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// Every cell exactly 11 characters long.
+AnalysisResults ElevenCharacterCells()
+{
+    AnalysisResults r;
+    for (AnovaFigures* f : {&r.Classical, &r.Robust}) {
+        f->MeanText = "1";
+        f->TotalStandardDeviationText = "2";
+        for (std::size_t l = 0; l < kLevelCount; ++l) {
+            f->SumOfSquaresText[l] = PadFigure("3");
+            f->StandardDeviationText[l] = PadFigure("4");
+            f->PercentageVarianceText[l] = PadFigure("5");
+            f->RelativeUncertaintyText[l] = PadFigure("6");
+        }
+    }
+    return r;
+}
+
+TEST(ResultsReport, LayoutLineByLine)
+{
+    const std::vector<std::string> lines = Lines(ResultsReport::Text(ElevenCharacterCells()));
+    ASSERT_EQ(lines.size(), 27u);
+    for (int empty : {1, 3, 5, 8, 14, 15, 16, 18, 21})
+        EXPECT_EQ(lines[empty - 1], "") << "line " << empty;
+    for (int line = 22; line <= 26; ++line)
+        EXPECT_EQ(lines[line - 1].size(), 91u) << "line " << line;
+    // Cells start under the first letters of their labels.
+    const std::string& labels = lines[21];
+    const std::string& values = lines[23];
+    for (const char* label : {"Sampling", "Analysis", "Measurement"})
+        EXPECT_EQ(values[labels.find(label)], '4') << label;
+    EXPECT_EQ(values[24], '4');
+    EXPECT_EQ(lines[25][28], '-');
+    EXPECT_EQ(lines[25][44], '6');
+}
+
+TEST(ResultsReport, LongCellShiftsTheRestOfItsLineOnly)
+{
+    AnalysisResults r = ElevenCharacterCells();
+    r.Robust.StandardDeviationText[0] = PadFigure("1.2345679E008");
+    const std::vector<std::string> lines = Lines(ResultsReport::Text(r));
+    EXPECT_EQ(lines[23].size(), 94u);
+    EXPECT_EQ(lines[23].find("4 "), 47u);
+    EXPECT_EQ(lines[21], std::string(23, ' ') + "Geochemical" + std::string(10, ' ') + "Sampling" +
+                             std::string(10, ' ') + "Analysis" + std::string(10, ' ') +
+                             "Measurement");
+}
+
+TEST(ResultsReport, EachRunEmptiesTheFileAndCloseIsIdempotent)
+{
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("tulve-report-" + std::to_string(::getpid()));
+    ResultsReport report;
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_TRUE(report.OpenReport(path));
+        report.WriteReportTables(ElevenCharacterCells());
+        report.CloseReport();
+        report.CloseReport();
+    }
+    EXPECT_EQ(test::ReadText(path.string()), ResultsReport::Text(ElevenCharacterCells()));
+    EXPECT_FALSE(report.WriteFailed());
+    std::filesystem::remove(path);
+}
+
+} // namespace
+} // namespace tulve

@@ -1,0 +1,71 @@
+#include "files/ExchangeText.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace tulve {
+namespace {
+
+NestedDataset ThreeSites()
+{
+    NestedDataset d;
+    d.Resize(3, 2, 2);
+    for (int i = 0; i < 3; ++i) {
+        d.SetSiteReference(i, "Site" + std::to_string(i + 1));
+        for (int v = 0; v < 4; ++v)
+            d.SetValue(i, v / 2, v % 2, 10.0f * i + v + 0.25f);
+    }
+    return d;
+}
+
+Expected<NestedDataset> Import(const std::string& text, int sites, int samples, int analyses)
+{
+    std::istringstream in(text);
+    return ReadImportFile(in, "data.txt", sites, samples, analyses);
+}
+
+TEST(ExchangeText, ExportIsTheSiteLinesWithoutHeader)
+{
+    std::ostringstream out;
+    WriteExportFile(out, ThreeSites());
+    EXPECT_EQ(out.str(), "Site1 0.25 1.25 2.25 3.25 \n"
+                         "Site2 10.25 11.25 12.25 13.25 \n"
+                         "Site3 20.25 21.25 22.25 23.25 \n");
+}
+
+TEST(ExchangeText, ImportReadsExactlyTheCurrentShape)
+{
+    std::ostringstream out;
+    WriteExportFile(out, ThreeSites());
+    const auto same = Import(out.str(), 3, 2, 2);
+    ASSERT_TRUE(same) << same.error().Message;
+    EXPECT_EQ(same.value(), ThreeSites());
+
+    const auto fewer = Import(out.str(), 2, 2, 2);
+    ASSERT_TRUE(fewer) << "the third line is ignored";
+    EXPECT_EQ(fewer.value().SiteReference(1), "Site2");
+
+    const auto oneValuePerLine = Import("Site1\n0.25\n1.25\n2.25\n3.25\nSite2\t10.25\t11.25 12.25 "
+                                        "13.25\nSite3 20.25 21.25 22.25 23.25",
+                                        3, 2, 2);
+    ASSERT_TRUE(oneValuePerLine);
+    EXPECT_EQ(oneValuePerLine.value(), ThreeSites());
+}
+
+TEST(ExchangeText, ShapeMismatchIsAnErrorNotAHalfImport)
+{
+    std::ostringstream out;
+    WriteExportFile(out, ThreeSites());
+    const auto wider = Import(out.str(), 3, 2, 3);
+    ASSERT_FALSE(wider);
+    EXPECT_EQ(wider.error().Message,
+              "data.txt: line 2, site 1 (Site1): expected value 5 of 6 (sample 2, analysis 2), "
+              "found \"Site2\" (a finite number in single precision is due).");
+    const auto more = Import(out.str(), 4, 2, 2);
+    ASSERT_FALSE(more);
+    EXPECT_EQ(more.error().Site, 4);
+}
+
+} // namespace
+} // namespace tulve

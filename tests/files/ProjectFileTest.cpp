@@ -1,0 +1,200 @@
+#include "files/ProjectFile.h"
+#include "files/TokenFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <locale>
+#include <sstream>
+
+namespace tulve {
+namespace {
+
+NestedDataset Design(int sites, int samples, int analyses)
+{
+    NestedDataset d;
+    d.Resize(sites, samples, analyses);
+    return d;
+}
+
+std::string Written(const NestedDataset& d)
+{
+    std::ostringstream out;
+    WriteProjectFile(out, d, {d.SiteCount(), d.SampleCount(), d.AnalysisCount()});
+    return out.str();
+}
+
+Expected<NestedDataset> Read(const std::string& text)
+{
+    std::istringstream in(text);
+    return ReadProjectFile(in, "survey.prj");
+}
+
+TEST(ProjectFile, WritesTheDesignedLayout)
+{
+    NestedDataset d = Design(2, 2, 2);
+    const float values[] = {10.2f, 10.4f, 9.8f, 10.0f, 7.5f, 7.7f, 8.1f, 8.0f};
+    for (int v = 0; v < 8; ++v)
+        d.SetValue(v / 4, v / 2 % 2, v % 2, values[v]);
+    d.SetSiteReference(0, "S1");
+    d.SetSiteReference(1, "S2");
+    EXPECT_EQ(Written(d), "2\n2\n2\nS1 10.2 10.4 9.8 10 \nS2 7.5 7.7 8.1 8 \n");
+}
+
+TEST(ProjectFile, ValuesTravelAtSixSignificantDigits)
+{
+    struct Case
+    {
+        float value;
+        const char* text;
+    };
+    const Case cases[] = {{123.4567f, "123.457"}, {10.0f, "10"},       {0.25f, "0.25"},
+                          {-0.001f, "-0.001"},    {1e-5f, "1e-05"},     {1234567.0f, "1.23457e+06"},
+                          {0.0f, "0"},            {3.4e38f, "3.4e+38"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FormatFileValue(c.value), c.text);
+        NestedDataset d = Design(2, 2, 2);
+        d.SetValue(1, 1, 1, c.value);
+        const auto back = Read(Written(d));
+        ASSERT_TRUE(back) << back.error().Message;
+        EXPECT_EQ(back.value().Value(1, 1, 1), *ParseFileValue(c.text));
+    }
+}
+
+TEST(ProjectFile, AnyWhiteSpaceSeparatesTokens)
+{
+    const auto plain = Read("2\n3\n2\nA 1 2 3 4 5 6 \nB 7 8 9 10 11 12 \n");
+    ASSERT_TRUE(plain);
+    const char* variants[] = {
+        "2\r\n3\r\n2\r\nA 1 2 3 4 5 6 \r\nB 7 8 9 10 11 12 \r\n",
+        "2 3 2 A\t1\t2  3\n4\n5 6\nB 7 8 9 10\n\n11 12",
+        "  2\n3\n2\nA 1 2 3 4 5 6 B 7 8 9 10 11 12 trailing tokens 1 2 3\n",
+    };
+    for (const char* text : variants) {
+        SCOPED_TRACE(text);
+        const auto read = Read(text);
+        ASSERT_TRUE(read) << read.error().Message;
+        EXPECT_EQ(read.value(), plain.value());
+    }
+    EXPECT_EQ(plain.value().SampleCount(), 3);
+    EXPECT_EQ(plain.value().Value(1, 2, 1), 12.0f);
+}
+
+TEST(ProjectFile, BadFilesNameLineSiteAndToken)
+{
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"empty file", "",
+         "survey.prj: line 1: expected the number of sites (a whole number from 2 to 32000), "
+         "found the end of the file."},
+        {"header of 0", "0\n2\n2\n",
+         "survey.prj: line 1: expected the number of sites (a whole number from 2 to 32000), "
+         "found \"0\"."},
+        {"header of 40000", "2\n40000\n2\n",
+         "survey.prj: line 2: expected the number of replicate samples (a whole number from 2 "
+         "to 32000), found \"40000\"."},
+        {"fractional header", "2\n2\n2.5\n",
+         "survey.prj: line 3: expected the number of replicate analyses (a whole number from 2 "
+         "to 32000), found \"2.5\"."},
+        {"design over the value limit", "32000\n32000\n2\n",
+         "survey.prj: line 3: A design of 32000 x 32000 x 2 would hold 2048000000 values; TULVE "
+         "holds at most 4000000."},
+        {"word for a number", "2\n2\n2\nS1 1 2 3 4\nS2 5 six 7 8\n",
+         "survey.prj: line 5, site 2 (S2): expected value 2 of 4 (sample 1, analysis 2), found "
+         "\"six\" (a finite number in single precision is due)."},
+        {"number glued to a word", "2\n2\n2\nS1 1 2 3 4x\n",
+         "survey.prj: line 4, site 1 (S1): expected value 4 of 4 (sample 2, analysis 2), found "
+         "\"4x\" (a finite number in single precision is due)."},
+        {"not finite in single precision", "2\n2\n2\nS1 1 1e39 3 4\n",
+         "survey.prj: line 4, site 1 (S1): expected value 2 of 4 (sample 1, analysis 2), found "
+         "\"1e39\" (a finite number in single precision is due)."},
+        {"not a number", "2\n2\n2\nS1 nan 2 3 4\n",
+         "survey.prj: line 4, site 1 (S1): expected value 1 of 4 (sample 1, analysis 1), found "
+         "\"nan\" (a finite number in single precision is due)."},
+        {"truncated in the third site", "3\n2\n2\nA 1 2 3 4\nB 5 6 7 8\nC 9 10\n",
+         "survey.prj: line 6, site 3 (C): expected value 3 of 4 (sample 2, analysis 1), found "
+         "the end of the file."},
+        {"missing site", "3\n2\n2\nA 1 2 3 4\nB 5 6 7 8\n",
+         "survey.prj: line 5, site 3: expected the reference of site 3, found the end of the "
+         "file."},
+        {"binary junk", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10),
+         "survey.prj: line 1: expected the number of sites (a whole number from 2 to 32000), "
+         "found \"\\x7FELF\\x02\\x01\\x01\\x00\\x00\\x00\"."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto read = Read(c.text);
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.error().Message, c.message);
+    }
+    const auto truncated = Read("3\n2\n2\nA 1 2 3 4\nB 5 6 7 8\nC 9 10\n");
+    EXPECT_EQ(truncated.error().Line, 6);
+    EXPECT_EQ(truncated.error().Site, 3);
+}
+
+TEST(ProjectFile, ReferencesAlwaysReadBackAsOneWord)
+{
+    struct Case
+    {
+        const char* held;
+        const char* written;
+    };
+    const Case cases[] = {{"S1", "S1"},     {"", "-"},           {" ", "-"},
+                          {"North pit", "North_pit"}, {" a \t b  ", "a_b"}, {"x-1/2", "x-1/2"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.held);
+        EXPECT_EQ(SiteReferenceForFile(c.held), c.written);
+        NestedDataset d = Design(2, 2, 2);
+        d.SetSiteReference(0, c.held);
+        d.SetValue(0, 0, 0, 1.5f);
+        d.SetValue(1, 0, 0, 2.5f);
+        const auto back = Read(Written(d));
+        ASSERT_TRUE(back) << back.error().Message;
+        EXPECT_EQ(back.value().SiteReference(0), c.written);
+        EXPECT_EQ(back.value().Value(0, 0, 0), 1.5f) << "nothing after the reference shifted";
+        EXPECT_EQ(back.value().Value(1, 0, 0), 2.5f);
+    }
+}
+
+// A locale with a decimal comma and grouping, as a German desktop has.
+struct CommaPunct : std::numpunct<char>
+{
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
+TEST(ProjectFile, IgnoresTheGlobalLocale)
+{
+    NestedDataset d = Design(2, 2, 2);
+    d.SetValue(0, 0, 0, 1234.5f);
+    const std::string expected = Written(d);
+    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaPunct));
+    std::ostringstream out;
+    WriteProjectFile(out, d, {2, 2, 2});
+    std::istringstream in(expected);
+    const auto back = ReadProjectFile(in, "survey.prj");
+    std::locale::global(previous);
+    EXPECT_EQ(out.str(), expected);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back.value().Value(0, 0, 0), 1234.5f);
+}
+
+TEST(ProjectFile, UnreadablePathSaysWhy)
+{
+    const auto missing = ReadProjectFile(std::filesystem::path("/nonexistent/survey.prj"));
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().Message,
+              "Cannot open /nonexistent/survey.prj: No such file or directory.");
+    const auto folder = ReadProjectFile(std::filesystem::temp_directory_path());
+    ASSERT_FALSE(folder);
+    EXPECT_NE(folder.error().Message.find("it is a folder"), std::string::npos);
+}
+
+} // namespace
+} // namespace tulve
