@@ -54,9 +54,9 @@ void RunAnalysis(benchmark::State& state)
     }
     const double values = static_cast<double>(sites) * samples * analyses;
     state.counters["values"] = values;
-    state.counters["per_value"] = benchmark::Counter(
-        values * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_value"] =
+        benchmark::Counter(values * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 } // namespace

@@ -94,11 +94,12 @@ void ComputeClassicalAnova(NestedDataset& dataset, AnovaFigures& classical)
     for (std::size_t level : {G, S, A})
         classical.StandardDeviationText[level] = PadFigure(FormatFigure(sd[level]));
 
-    const float total = Store(static_cast<double>(sd[G]) * sd[G] +
-                              static_cast<double>(sd[S]) * sd[S] +
-                              static_cast<double>(sd[A]) * sd[A]);
+    const float total =
+        Store(static_cast<double>(sd[G]) * sd[G] + static_cast<double>(sd[S]) * sd[S] +
+              static_cast<double>(sd[A]) * sd[A]);
     for (std::size_t level : {G, S, A}) {
-        classical.PercentageVariance[level] = static_cast<double>(sd[level]) * sd[level] / total * 100;
+        classical.PercentageVariance[level] =
+            static_cast<double>(sd[level]) * sd[level] / total * 100;
         classical.PercentageVarianceText[level] =
             PadFigure(FormatFigure(classical.PercentageVariance[level]));
     }

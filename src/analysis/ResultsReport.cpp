@@ -24,21 +24,20 @@ std::string Spaces(std::size_t count)
 // 7 spaces after the end of the one before.
 std::string ClassicalRow(const char* label, const std::array<std::string, kLevelCount>& cells)
 {
-    return std::string(label) + Spaces(3) + cells[G] + Spaces(9) + cells[S] + Spaces(7) +
-           cells[A] + "\n";
+    return std::string(label) + Spaces(3) + cells[G] + Spaces(9) + cells[S] + Spaces(7) + cells[A] +
+           "\n";
 }
 
 std::string RobustRow(const char* label, const std::array<std::string, kLevelCount>& cells)
 {
-    return std::string(label) + Spaces(1) + cells[G] + Spaces(9) + cells[S] + Spaces(7) +
-           cells[A] + Spaces(7) + cells[M] + "\n";
+    return std::string(label) + Spaces(1) + cells[G] + Spaces(9) + cells[S] + Spaces(7) + cells[A] +
+           Spaces(7) + cells[M] + "\n";
 }
 
-const std::string kClassicalLabels = Spaces(23) + "Geochemical" + Spaces(10) + "Sampling" +
-                                     Spaces(10) + "Analysis";
-const std::string kClassicalRules =
-    Spaces(23) + std::string(11, '-') + Spaces(10) + std::string(8, '-') + Spaces(10) +
-    std::string(8, '-');
+const std::string kClassicalLabels =
+    Spaces(23) + "Geochemical" + Spaces(10) + "Sampling" + Spaces(10) + "Analysis";
+const std::string kClassicalRules = Spaces(23) + std::string(11, '-') + Spaces(10) +
+                                    std::string(8, '-') + Spaces(10) + std::string(8, '-');
 
 } // namespace
 

@@ -46,8 +46,7 @@ struct Limits
 
     Limits(float c, float sigma)
         : High(Store(static_cast<double>(c) * sigma)), Low(Store(-(static_cast<double>(c) * sigma)))
-    {
-    }
+    {}
 
     float operator()(float e) const { return std::max(Low, std::min(High, e)); }
 };
@@ -63,8 +62,7 @@ class PassGuard
 public:
     PassGuard(long long residuals, const IterationLimits& limits)
         : m_residuals(residuals), m_limits(limits)
-    {
-    }
+    {}
 
     // `before` is sigma at the start of the pass, `designedEnd` whether the
     // designed end test holds, `sigma` the value after the pass.
@@ -79,7 +77,8 @@ public:
             m_end = StageEnd::Cycle;
             return true;
         }
-        if (m_passes >= m_limits.MaxPasses || m_passes * m_residuals >= m_limits.MaxResidualVisits) {
+        if (m_passes >= m_limits.MaxPasses ||
+            m_passes * m_residuals >= m_limits.MaxResidualVisits) {
             m_end = StageEnd::PassLimit;
             return true;
         }
@@ -158,8 +157,7 @@ RobustConvergence ComputeRobustAnova(NestedDataset& dataset, const AnovaFigures&
         if (!(sigma > 0))
             sigma = StoredRoot(classical.MeanSquare[A]);
         const float c = LimitMultiplier(analyses, outlierFactor);
-        const float divisor =
-            Store(static_cast<double>(analyses - 1) * beta * samples * sites);
+        const float divisor = Store(static_cast<double>(analyses - 1) * beta * samples * sites);
         PassGuard guard(static_cast<long long>(valueCount), limits);
         for (;;) {
             const float before = sigma;
@@ -179,7 +177,8 @@ RobustConvergence ComputeRobustAnova(NestedDataset& dataset, const AnovaFigures&
             }
             sigma = StoredRoot(Store(static_cast<double>(q) / divisor));
             for (std::size_t p = 0; p < sampleCount; ++p)
-                m[p] = Store(static_cast<double>(m[p]) + static_cast<double>(sampleResiduals[p]) / analyses);
+                m[p] = Store(static_cast<double>(m[p]) +
+                             static_cast<double>(sampleResiduals[p]) / analyses);
             if (guard.Done(before, sigma == before, sigma))
                 break;
         }
@@ -222,7 +221,8 @@ RobustConvergence ComputeRobustAnova(NestedDataset& dataset, const AnovaFigures&
                 siteResiduals[i] = d;
             }
             for (int i = 0; i < sites; ++i)
-                s[i] = Store(static_cast<double>(s[i]) + static_cast<double>(siteResiduals[i]) / samples);
+                s[i] = Store(static_cast<double>(s[i]) +
+                             static_cast<double>(siteResiduals[i]) / samples);
             sigma = StoredRoot(Store(static_cast<double>(q) / divisor));
             if (guard.Done(before, sigma == before, sigma))
                 break;
@@ -284,9 +284,9 @@ RobustConvergence ComputeRobustAnova(NestedDataset& dataset, const AnovaFigures&
     for (std::size_t level : {G, S, A, M})
         robust.StandardDeviationText[level] = PadFigure(FormatFigure(sd[level]));
 
-    const float total = Store(static_cast<double>(sd[G]) * sd[G] +
-                              static_cast<double>(sd[S]) * sd[S] +
-                              static_cast<double>(sd[A]) * sd[A]);
+    const float total =
+        Store(static_cast<double>(sd[G]) * sd[G] + static_cast<double>(sd[S]) * sd[S] +
+              static_cast<double>(sd[A]) * sd[A]);
     for (std::size_t level : {G, S, A, M}) {
         robust.PercentageVariance[level] = static_cast<double>(sd[level]) * sd[level] / total * 100;
         robust.PercentageVarianceText[level] =

@@ -13,7 +13,8 @@ inline constexpr float kConsistencyConstant = 0.7785f;
 inline constexpr double kDefaultOutlierFactor = 1.5;
 
 // How each iteration of a robust stage ended.
-enum class StageEnd : std::uint8_t {
+enum class StageEnd : std::uint8_t
+{
     Converged, // the designed end test: sigma unchanged (or, at the site level, within 1e-7)
     Cycle,     // sigma equal to its value two passes before: it alternates for ever
     PassLimit  // passes x residuals reached 1e9, or passes reached 1,000,000

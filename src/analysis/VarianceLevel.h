@@ -7,7 +7,13 @@ namespace tulve {
 
 // The reported levels, in report order. Measurement (sampling and analysis
 // together) appears in the robust block only.
-enum class VarianceLevel { Geochemical = 0, Sampling = 1, Analysis = 2, Measurement = 3 };
+enum class VarianceLevel
+{
+    Geochemical = 0,
+    Sampling = 1,
+    Analysis = 2,
+    Measurement = 3
+};
 
 inline constexpr std::size_t kLevelCount = 4;
 

@@ -6,7 +6,12 @@
 
 namespace tulve {
 
-enum class OutputFormat { Report, Json, Csv };
+enum class OutputFormat
+{
+    Report,
+    Json,
+    Csv
+};
 
 // What one call of tulve-cli asks for.
 struct CliOptions

@@ -11,8 +11,7 @@ namespace tulve {
 
 namespace {
 
-template <typename T>
-std::string Number(T value)
+template <typename T> std::string Number(T value)
 {
     if (!std::isfinite(value))
         return "null";
@@ -48,8 +47,7 @@ std::string Trimmed(std::string text)
     return text;
 }
 
-template <typename T>
-std::string Figure(T value, const std::string& text)
+template <typename T> std::string Figure(T value, const std::string& text)
 {
     return "{\"value\": " + Number(value) + ", \"text\": " + Quoted(Trimmed(text)) + "}";
 }
@@ -68,7 +66,8 @@ std::string Block(const AnovaFigures& f, bool robust, const std::string& indent)
         const std::string inner = in + "    ";
         out += in + "  \"" + std::string(LevelName(level)) + "\": {\n";
         if (!robust)
-            out += inner + "\"sum_of_squares\": " + Figure(f.SumOfSquares[l], f.SumOfSquaresText[l]) +
+            out += inner +
+                   "\"sum_of_squares\": " + Figure(f.SumOfSquares[l], f.SumOfSquaresText[l]) +
                    ",\n";
         if (level != VarianceLevel::Measurement)
             out += inner + "\"mean_square\": " + Number(f.MeanSquare[l]) + ",\n";
@@ -100,9 +99,8 @@ const char* EndName(StageEnd end)
 
 } // namespace
 
-std::string ResultsJson(const std::string& file, const NestedDataset& dataset,
-                        double outlierFactor, const AnalysisResults& results,
-                        const RobustConvergence& convergence)
+std::string ResultsJson(const std::string& file, const NestedDataset& dataset, double outlierFactor,
+                        const AnalysisResults& results, const RobustConvergence& convergence)
 {
     std::string out = "{\n";
     out += "  \"file\": " + Quoted(file) + ",\n";

@@ -11,9 +11,8 @@ struct RobustConvergence;
 // Every figure of both blocks as a number (the exact stored value, shortest
 // round trip; null where it is not finite) and as its report text, with the
 // design's dimensions, the outlier factor and how each robust stage ended.
-std::string ResultsJson(const std::string& file, const NestedDataset& dataset,
-                        double outlierFactor, const AnalysisResults& results,
-                        const RobustConvergence& convergence);
+std::string ResultsJson(const std::string& file, const NestedDataset& dataset, double outlierFactor,
+                        const AnalysisResults& results, const RobustConvergence& convergence);
 
 // One row per block and level, the figures as their report texts.
 std::string ResultsCsv(const AnalysisResults& results);

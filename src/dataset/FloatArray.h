@@ -12,8 +12,7 @@ namespace tulve {
 // A single-precision array of Rank levels stored flat, with every level's index
 // tested on each access. Resize keeps each element whose indexes lie inside
 // both the old and the new shape and zeroes the ones it adds.
-template <std::size_t Rank>
-class FloatArray
+template <std::size_t Rank> class FloatArray
 {
 public:
     using Shape = std::array<std::size_t, Rank>;
@@ -33,13 +32,11 @@ public:
         m_shape = shape;
     }
 
-    template <typename... I>
-    float& at(I... index)
+    template <typename... I> float& at(I... index)
     {
         return m_data[Offset({static_cast<long long>(index)...})];
     }
-    template <typename... I>
-    float at(I... index) const
+    template <typename... I> float at(I... index) const
     {
         return m_data[Offset({static_cast<long long>(index)...})];
     }

@@ -20,7 +20,6 @@ std::string Describe(long long index, std::size_t length)
 
 IndexError::IndexError(long long index, std::size_t length)
     : std::out_of_range(Describe(index, length)), m_index(index), m_length(length)
-{
-}
+{}
 
 } // namespace tulve

@@ -9,8 +9,7 @@
 namespace tulve {
 
 // A value or the FileError that prevented it (GCC 12 has no std::expected).
-template <typename T>
-class Expected
+template <typename T> class Expected
 {
 public:
     Expected(T value) : m_state(std::move(value)) {}

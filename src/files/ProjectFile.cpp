@@ -17,15 +17,16 @@ Expected<NestedDataset> ReadProjectFile(std::istream& in, const std::string& nam
     TokenReader tokens(in);
     static const char* kWhat[] = {"the number of sites", "the number of replicate samples",
                                   "the number of replicate analyses"};
-    const std::string range = "a whole number from 2 to " + std::to_string(NestedDataset::kMaxCount);
+    const std::string range =
+        "a whole number from 2 to " + std::to_string(NestedDataset::kMaxCount);
     int counts[3] = {};
     for (int level = 0; level < 3; ++level) {
         const std::optional<std::string> token = tokens.Next();
         const std::optional<long long> value =
             token && !tokens.TooLong() ? ParseFileInteger(*token) : std::nullopt;
         if (!value || *value < 2 || *value > NestedDataset::kMaxCount)
-            return MakeFileError(name, tokens.Line(), 0, {}, std::string(kWhat[level]) + " (" +
-                                 range + ")", token);
+            return MakeFileError(name, tokens.Line(), 0, {},
+                                 std::string(kWhat[level]) + " (" + range + ")", token);
         counts[level] = static_cast<int>(*value);
     }
     std::string why;

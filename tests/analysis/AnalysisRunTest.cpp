@@ -96,7 +96,8 @@ TEST(AnalysisRun, WorkedExampleRobustFiguresAndTwoPassesPerLevel)
 
 TEST(AnalysisRun, OutlierLosesItsWeight)
 {
-    const RunOutput run = Analyse(MakeDataset(3, 2, 2, {10, 11, 12, 13, 20, 21, 22, 23, 15, 15.5, 16, 30}));
+    const RunOutput run =
+        Analyse(MakeDataset(3, 2, 2, {10, 11, 12, 13, 20, 21, 22, 23, 15, 15.5, 16, 30}));
     EXPECT_EQ(Trim(run.Results.Classical.StandardDeviationText[A]), "4.0850339");
     EXPECT_EQ(Trim(run.Results.Robust.StandardDeviationText[A]).substr(0, 6), "0.9368")
         << run.Results.Robust.StandardDeviationText[A];
@@ -107,8 +108,8 @@ TEST(AnalysisRun, SlicesAreTheRobustPercentagesInOrder)
 {
     const RunOutput run = Analyse(WorkedExample());
     ASSERT_EQ(run.Slices.size(), 3u);
-    EXPECT_EQ(run.Slices[0], (ChartSlice{"Geochemical", run.Results.Robust.PercentageVariance[G],
-                                         {0, 0, 255}}));
+    EXPECT_EQ(run.Slices[0],
+              (ChartSlice{"Geochemical", run.Results.Robust.PercentageVariance[G], {0, 0, 255}}));
     EXPECT_EQ(run.Slices[1],
               (ChartSlice{"Sampling", run.Results.Robust.PercentageVariance[S], {255, 0, 0}}));
     EXPECT_EQ(run.Slices[2],
@@ -118,10 +119,9 @@ TEST(AnalysisRun, SlicesAreTheRobustPercentagesInOrder)
 
 TEST(AnalysisRun, RunsAreDeterministic)
 {
-    const NestedDataset data =
-        MakeDataset(4, 3, 2, {5.1f, 5.3f, 4.9f, 5.0f, 5.6f, 5.2f, 6.1f, 6.0f, 6.4f, 5.9f, 6.2f,
-                              6.3f, 4.4f, 4.6f, 4.5f, 9.9f, 4.2f, 4.4f, 5.5f, 5.4f, 5.8f, 5.6f,
-                              5.5f, 5.7f});
+    const NestedDataset data = MakeDataset(
+        4, 3, 2, {5.1f, 5.3f, 4.9f, 5.0f, 5.6f, 5.2f, 6.1f, 6.0f, 6.4f, 5.9f, 6.2f, 6.3f,
+                  4.4f, 4.6f, 4.5f, 9.9f, 4.2f, 4.4f, 5.5f, 5.4f, 5.8f, 5.6f, 5.5f, 5.7f});
     const RunOutput first = Analyse(data);
     const RunOutput second = Analyse(data);
     EXPECT_EQ(first.Results, second.Results);
@@ -130,7 +130,8 @@ TEST(AnalysisRun, RunsAreDeterministic)
 
 TEST(AnalysisRun, MoreSamplesThanAnalysesRuns)
 {
-    const RunOutput run = Analyse(MakeDataset(3, 3, 2, {1, 2, 3, 4, 5, 6, 2, 3, 4, 5, 6, 8, 0, 2, 2, 4, 4, 7}));
+    const RunOutput run =
+        Analyse(MakeDataset(3, 3, 2, {1, 2, 3, 4, 5, 6, 2, 3, 4, 5, 6, 8, 0, 2, 2, 4, 4, 7}));
     EXPECT_EQ(run.Results.Classical.SumOfSquares[A], 13.0f);
     EXPECT_EQ(run.Slices.size(), 3u);
 }

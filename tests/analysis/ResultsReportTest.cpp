@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 #include <sstream>
+#include <unistd.h>
 #include <vector>
 
 namespace tulve {

@@ -44,12 +44,13 @@ TEST(Median, NotANumberSortsLastInsteadOfBreakingTheSort)
     EXPECT_THROW(Median(empty), std::invalid_argument);
 }
 
-RobustConvergence Robust(NestedDataset data, AnovaFigures& robust, const IterationLimits& limits = {})
+RobustConvergence Robust(NestedDataset data, AnovaFigures& robust,
+                         const IterationLimits& limits = {})
 {
     AnalysisResults results;
     ComputeClassicalAnova(data, results.Classical);
-    return ComputeRobustAnova(data, results.Classical, kDefaultOutlierFactor,
-                              kConsistencyConstant, robust, limits);
+    return ComputeRobustAnova(data, results.Classical, kDefaultOutlierFactor, kConsistencyConstant,
+                              robust, limits);
 }
 
 // Datasets on which the designed end test never fires: sigma alternates
@@ -63,13 +64,16 @@ TEST(RobustAnova, AlternatingSigmaEndsAsACycle)
         std::size_t stage;
     };
     const Case cases[] = {
-        {"analysis level", MakeDataset(2, 2, 2, {7.5f, 9.95f, 1.86f, 2.64f, 4.56f, 7.57f, 0.59f, 3.27f}), 0},
-        {"sampling level", MakeDataset(2, 2, 2, {1.28f, 0.52f, 6.06f, 4.03f, 3.36f, 5.28f, 4.34f, 4.67f}), 1},
+        {"analysis level",
+         MakeDataset(2, 2, 2, {7.5f, 9.95f, 1.86f, 2.64f, 4.56f, 7.57f, 0.59f, 3.27f}), 0},
+        {"sampling level",
+         MakeDataset(2, 2, 2, {1.28f, 0.52f, 6.06f, 4.03f, 3.36f, 5.28f, 4.34f, 4.67f}), 1},
         {"geochemical level",
-         MakeDataset(10, 2, 2, {4.99f, 6.58f, 8.85f, 3.42f, 6.22f, 3.77f, 3.88f, 8.28f, 4.28f, 4.76f,
-                                0.57f, 9.22f, 3.49f, 2.08f, 3.09f, 8.87f, 5.54f, 3.88f, 2.36f, 0.7f,
-                                0.1f, 0.3f, 7.11f, 3.54f, 0.97f, 8.89f, 5.8f, 2.65f, 0.16f, 0.95f,
-                                4.82f, 1.39f, 1.38f, 5.8f, 1.18f, 2.35f, 6.01f, 0.37f, 4.57f, 2.34f}),
+         MakeDataset(10, 2, 2,
+                     {4.99f, 6.58f, 8.85f, 3.42f, 6.22f, 3.77f, 3.88f, 8.28f, 4.28f, 4.76f,
+                      0.57f, 9.22f, 3.49f, 2.08f, 3.09f, 8.87f, 5.54f, 3.88f, 2.36f, 0.7f,
+                      0.1f,  0.3f,  7.11f, 3.54f, 0.97f, 8.89f, 5.8f,  2.65f, 0.16f, 0.95f,
+                      4.82f, 1.39f, 1.38f, 5.8f,  1.18f, 2.35f, 6.01f, 0.37f, 4.57f, 2.34f}),
          2},
     };
     for (const Case& c : cases) {
@@ -78,7 +82,9 @@ TEST(RobustAnova, AlternatingSigmaEndsAsACycle)
         const RobustConvergence convergence = Robust(c.data, robust);
         EXPECT_EQ(convergence.End[c.stage], StageEnd::Cycle);
         EXPECT_LT(convergence.Passes[c.stage], 20);
-        EXPECT_TRUE(std::isfinite(robust.StandardDeviation[c.stage == 0 ? 2 : c.stage == 1 ? 1 : 0]));
+        EXPECT_TRUE(std::isfinite(robust.StandardDeviation[c.stage == 0   ? 2
+                                                           : c.stage == 1 ? 1
+                                                                          : 0]));
     }
 }
 
@@ -87,11 +93,10 @@ TEST(RobustAnova, SlowDecayStopsAtTheBoundAndOnlyThere)
     // Most residuals are exactly 0 (13 of 40 samples differ by 1 between their
     // analyses), so sigma shrinks by a small factor in each pass.
     std::initializer_list<float> values = {
-        10, 11, 10, 11, 10, 11, 10, 11, 10, 11, 10, 11, 10, 11, 10, 11,
-        10, 11, 10, 11, 10, 11, 10, 11, 10, 11, 10, 10, 10, 10, 10, 10,
-        10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10,
-        10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10,
-        10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10};
+        10, 11, 10, 11, 10, 11, 10, 11, 10, 11, 10, 11, 10, 11, 10, 11, 10, 11, 10, 11,
+        10, 11, 10, 11, 10, 11, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10,
+        10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10,
+        10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10};
     const NestedDataset data = MakeDataset(20, 2, 2, values);
 
     AnovaFigures designed;

@@ -33,7 +33,8 @@ class Cli : public testing::Test
 protected:
     void SetUp() override
     {
-        m_dir = std::filesystem::temp_directory_path() / ("tulve-cli-" + std::to_string(::getpid()));
+        m_dir =
+            std::filesystem::temp_directory_path() / ("tulve-cli-" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_dir);
     }
     void TearDown() override { std::filesystem::remove_all(m_dir); }
@@ -48,8 +49,8 @@ protected:
     Outcome Call(const std::string& arguments)
     {
         const auto err = m_dir / "stderr.txt";
-        const std::string command =
-            std::string("'") + TULVE_CLI + "' " + arguments + " 2>'" + err.string() + "' </dev/null";
+        const std::string command = std::string("'") + TULVE_CLI + "' " + arguments + " 2>'" +
+                                    err.string() + "' </dev/null";
         Outcome outcome;
         FILE* pipe = ::popen(command.c_str(), "r");
         char buffer[4096];
@@ -132,7 +133,8 @@ TEST_F(Cli, BadProjectFilesExitOneWithOneLine)
         {"word.prj", "2\n2\n2\nA 1 2 x 4\nB 5 6 7 8\n", "found \"x\""},
         {"zero.prj", "0\n2\n2\n", "found \"0\""},
         {"huge.prj", "40000\n2\n2\n", "found \"40000\""},
-        {"junk.prj", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "expected the number of sites"},
+        {"junk.prj", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+         "expected the number of sites"},
         {"empty.prj", "", "found the end of the file"},
     };
     for (const Case& c : cases) {
@@ -151,9 +153,15 @@ TEST_F(Cli, BadProjectFilesExitOneWithOneLine)
 
 TEST_F(Cli, WrongUsageExitsTwo)
 {
-    const char* usages[] = {"", "--factor -1 x.prj", "--factor abc x.prj", "--factor nan x.prj",
-                            "--factor inf x.prj", "--format xml x.prj", "--bogus x.prj",
-                            "a.prj b.prj", "--factor"};
+    const char* usages[] = {"",
+                            "--factor -1 x.prj",
+                            "--factor abc x.prj",
+                            "--factor nan x.prj",
+                            "--factor inf x.prj",
+                            "--format xml x.prj",
+                            "--bogus x.prj",
+                            "a.prj b.prj",
+                            "--factor"};
     for (const char* arguments : usages) {
         SCOPED_TRACE(arguments);
         const Outcome run = Call(arguments);

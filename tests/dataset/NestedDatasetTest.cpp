@@ -1,5 +1,5 @@
-#include "dataset/DimensionError.h"
 #include "dataset/NestedDataset.h"
+#include "dataset/DimensionError.h"
 
 #include <gtest/gtest.h>
 
@@ -82,12 +82,11 @@ TEST(NestedDataset, IndexErrorsCarryIndexAndLength)
         {"site past the end", 2, 2, 2, [](NestedDataset& d) { d.Value(2, 0, 0); }, 2, 2},
         {"negative sample", 2, 2, 2, [](NestedDataset& d) { d.SetValue(0, -1, 0, 1); }, -1, 2},
         {"analysis past the end", 2, 2, 3, [](NestedDataset& d) { d.Value(1, 1, 3); }, 3, 3},
-        {"reference past the end", 2, 2, 2,
-         [](NestedDataset& d) { d.SetSiteReference(5, "x"); }, 5, 2},
+        {"reference past the end", 2, 2, 2, [](NestedDataset& d) { d.SetSiteReference(5, "x"); }, 5,
+         2},
         {"empty dataset", 0, 0, 0, [](NestedDataset& d) { d.Value(0, 0, 0); }, 0, 0},
         {"sites without samples", 3, 0, 2, [](NestedDataset& d) { d.Value(1, 0, 0); }, 0, 0},
-        {"work array", 2, 2, 2,
-         [](NestedDataset& d) { d.WorkArrays().SiteMeans.at(2) = 1; }, 2, 2},
+        {"work array", 2, 2, 2, [](NestedDataset& d) { d.WorkArrays().SiteMeans.at(2) = 1; }, 2, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

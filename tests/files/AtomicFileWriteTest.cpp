@@ -15,8 +15,8 @@ class AtomicFileWrite : public testing::Test
 protected:
     void SetUp() override
     {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("tulve-atomic-" + std::to_string(::getpid()));
+        m_dir =
+            std::filesystem::temp_directory_path() / ("tulve-atomic-" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_dir);
     }
     void TearDown() override { std::filesystem::remove_all(m_dir); }

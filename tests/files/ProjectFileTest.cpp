@@ -47,9 +47,14 @@ TEST(ProjectFile, ValuesTravelAtSixSignificantDigits)
         float value;
         const char* text;
     };
-    const Case cases[] = {{123.4567f, "123.457"}, {10.0f, "10"},       {0.25f, "0.25"},
-                          {-0.001f, "-0.001"},    {1e-5f, "1e-05"},     {1234567.0f, "1.23457e+06"},
-                          {0.0f, "0"},            {3.4e38f, "3.4e+38"}};
+    const Case cases[] = {{123.4567f, "123.457"},
+                          {10.0f, "10"},
+                          {0.25f, "0.25"},
+                          {-0.001f, "-0.001"},
+                          {1e-5f, "1e-05"},
+                          {1234567.0f, "1.23457e+06"},
+                          {0.0f, "0"},
+                          {3.4e38f, "3.4e+38"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(FormatFileValue(c.value), c.text);
@@ -122,7 +127,10 @@ TEST(ProjectFile, BadFilesNameLineSiteAndToken)
         {"missing site", "3\n2\n2\nA 1 2 3 4\nB 5 6 7 8\n",
          "survey.prj: line 5, site 3: expected the reference of site 3, found the end of the "
          "file."},
-        {"binary junk", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10),
+        {"binary junk",
+         std::string("\x7f"
+                     "ELF\x02\x01\x01\0\0\0",
+                     10),
          "survey.prj: line 1: expected the number of sites (a whole number from 2 to 32000), "
          "found \"\\x7FELF\\x02\\x01\\x01\\x00\\x00\\x00\"."},
     };
@@ -144,8 +152,9 @@ TEST(ProjectFile, ReferencesAlwaysReadBackAsOneWord)
         const char* held;
         const char* written;
     };
-    const Case cases[] = {{"S1", "S1"},     {"", "-"},           {" ", "-"},
-                          {"North pit", "North_pit"}, {" a \t b  ", "a_b"}, {"x-1/2", "x-1/2"}};
+    const Case cases[] = {{"S1", "S1"},         {"", "-"},
+                          {" ", "-"},           {"North pit", "North_pit"},
+                          {" a \t b  ", "a_b"}, {"x-1/2", "x-1/2"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.held);
         EXPECT_EQ(SiteReferenceForFile(c.held), c.written);
@@ -174,7 +183,8 @@ TEST(ProjectFile, IgnoresTheGlobalLocale)
     NestedDataset d = Design(2, 2, 2);
     d.SetValue(0, 0, 0, 1234.5f);
     const std::string expected = Written(d);
-    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaPunct));
+    const std::locale previous =
+        std::locale::global(std::locale(std::locale::classic(), new CommaPunct));
     std::ostringstream out;
     WriteProjectFile(out, d, {2, 2, 2});
     std::istringstream in(expected);
