@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace tulve {
@@ -37,39 +38,46 @@ void Shift(MarkPlacement& mark, double dy)
     mark.ArrowEnd.ry() += dy;
 }
 
-// Moves the boxes of one side apart so that none overlaps the next, first
-// downwards, then back upwards from the bottom of `bounds`, then down again
-// from its top; when they cannot all fit the top ones win.
-void Separate(std::vector<MarkPlacement*>& side, const QRectF& bounds)
+// Whether two boxes come closer than the gap, side by side or one above the other.
+bool Crowd(const QRectF& a, const QRectF& b)
 {
-    if (side.size() < 2)
-        return;
-    std::stable_sort(side.begin(), side.end(), [](const MarkPlacement* a, const MarkPlacement* b) {
-        return a->Box.center().y() < b->Box.center().y();
-    });
-    for (std::size_t i = 1; i < side.size(); ++i) {
-        const double overlap = side[i - 1]->Box.bottom() + kMarkGap - side[i]->Box.top();
-        if (overlap > 0.0)
-            Shift(*side[i], overlap);
-    }
-    const double below = side.back()->Box.bottom() - bounds.bottom();
-    if (below > 0.0) {
-        Shift(*side.back(), -below);
-        for (std::size_t i = side.size() - 1; i-- > 0;) {
-            const double overlap = side[i]->Box.bottom() + kMarkGap - side[i + 1]->Box.top();
-            if (overlap > 0.0)
-                Shift(*side[i], -overlap);
+    return a.adjusted(0.0, -kMarkGap, 0.0, kMarkGap).intersects(b);
+}
+
+// Moves boxes up or down until none crowds another, keeping them inside
+// `bounds` where there is room: first each box goes below those above it
+// that it crowds, then from the bottom of `bounds` upwards, then once more
+// downwards from its top, so that when they cannot all fit the top ones win.
+// Boxes that do not share any width never move each other.
+void Separate(std::vector<MarkPlacement>& marks, const QRectF& bounds)
+{
+    std::vector<MarkPlacement*> order;
+    for (MarkPlacement& mark : marks)
+        order.push_back(&mark);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const MarkPlacement* a, const MarkPlacement* b) {
+                         return a->Box.center().y() < b->Box.center().y();
+                     });
+    const auto pushDown = [&](double top) {
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            if (order[i]->Box.top() < top)
+                Shift(*order[i], top - order[i]->Box.top());
+            for (std::size_t j = 0; j < i; ++j) {
+                if (Crowd(order[j]->Box, order[i]->Box))
+                    Shift(*order[i], order[j]->Box.bottom() + kMarkGap - order[i]->Box.top());
+            }
+        }
+    };
+    pushDown(-std::numeric_limits<double>::infinity());
+    for (std::size_t i = order.size(); i-- > 0;) {
+        if (order[i]->Box.bottom() > bounds.bottom())
+            Shift(*order[i], bounds.bottom() - order[i]->Box.bottom());
+        for (std::size_t j = order.size(); --j > i;) {
+            if (Crowd(order[j]->Box, order[i]->Box))
+                Shift(*order[i], order[j]->Box.top() - kMarkGap - order[i]->Box.bottom());
         }
     }
-    const double above = bounds.top() - side.front()->Box.top();
-    if (above > 0.0) {
-        Shift(*side.front(), above);
-        for (std::size_t i = 1; i < side.size(); ++i) {
-            const double overlap = side[i - 1]->Box.bottom() + kMarkGap - side[i]->Box.top();
-            if (overlap > 0.0)
-                Shift(*side[i], overlap);
-        }
-    }
+    pushDown(bounds.top());
 }
 
 } // namespace
@@ -80,7 +88,6 @@ std::vector<MarkPlacement> LayoutMarks(const PieShape& shape,
 {
     std::vector<MarkPlacement> marks;
     marks.reserve(requests.size());
-    std::vector<MarkPlacement*> left, right;
     for (const MarkRequest& request : requests) {
         MarkPlacement mark;
         mark.RimPoint = ProjectPiePoint(shape, request.Angle, 1.0);
@@ -102,10 +109,7 @@ std::vector<MarkPlacement> LayoutMarks(const PieShape& shape,
                           size.width(), size.height());
         marks.push_back(mark);
     }
-    for (std::size_t i = 0; i < marks.size(); ++i)
-        (marks[i].ArrowEnd.x() >= shape.Centre.x() ? right : left).push_back(&marks[i]);
-    Separate(left, bounds);
-    Separate(right, bounds);
+    Separate(marks, bounds);
     return marks;
 }
 

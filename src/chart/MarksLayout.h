@@ -37,10 +37,11 @@ inline constexpr double kMarkGap = 2.0;
 
 // Places one box per request: the arrow leaves the top face's rim at the
 // middle angle, goes straight outwards for `arrowLength` pixels, and the box
-// sits beyond its end, touching it with the side that faces the pie. Boxes on
-// the same side (left or right) that would overlap are moved apart upwards or
-// downwards, keeping inside `bounds` where there is room, and their arrows
-// follow. Results come in the order of the requests.
+// sits beyond its end, touching it with the side that faces the pie. Boxes
+// that would overlap (or come closer than kMarkGap above or below each other)
+// are moved apart upwards or downwards, keeping inside `bounds` vertically
+// where there is room, and their arrows follow. Results come in the order of
+// the requests.
 std::vector<MarkPlacement> LayoutMarks(const PieShape& shape,
                                        const std::vector<MarkRequest>& requests, double arrowLength,
                                        const QRectF& bounds);

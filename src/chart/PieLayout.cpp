@@ -9,14 +9,16 @@ namespace tulve {
 namespace {
 
 // Slack for rounding when testing that a rectangle lies inside the area.
-constexpr double kFitTolerance = 0.5;
+constexpr double kFitTolerance = 1e-6;
 
-bool Inside(const QRectF& inner, const QRectF& outer)
+// Whether `inner` lies inside `outer` across (if `across`) and down (if `down`).
+bool Inside(const QRectF& inner, const QRectF& outer, bool across, bool down)
 {
-    return inner.left() >= outer.left() - kFitTolerance &&
-           inner.right() <= outer.right() + kFitTolerance &&
-           inner.top() >= outer.top() - kFitTolerance &&
-           inner.bottom() <= outer.bottom() + kFitTolerance;
+    const bool fitsAcross = inner.left() >= outer.left() - kFitTolerance &&
+                            inner.right() <= outer.right() + kFitTolerance;
+    const bool fitsDown = inner.top() >= outer.top() - kFitTolerance &&
+                          inner.bottom() <= outer.bottom() + kFitTolerance;
+    return (!across || fitsAcross) && (!down || fitsDown);
 }
 
 class Fitter
@@ -60,20 +62,21 @@ public:
         return shape;
     }
 
-    bool HasAutoRadius() const
-    {
-        return m_request.CustomXRadius <= 0.0 || m_request.CustomYRadius <= 0.0;
-    }
+    bool HasAutoRadius() const { return AutoAcross() || AutoDown(); }
 
+    // A custom radius is kept even where it overflows, so only the directions
+    // that an automatic radius sizes are tested.
     bool Fits(double scale, bool withMarks) const
     {
         const PieShape shape = ShapeAt(scale);
-        if (!Inside(PieBodyBounds(shape), m_request.Area))
+        const bool across = AutoAcross();
+        const bool down = AutoDown();
+        if (!Inside(PieBodyBounds(shape), m_request.Area, across, down))
             return false;
         if (!withMarks)
             return true;
         for (const MarkPlacement& mark : Marks(shape)) {
-            if (!Inside(mark.Box, m_request.Area))
+            if (!Inside(mark.Box, m_request.Area, across, down))
                 return false;
         }
         return true;
@@ -99,6 +102,9 @@ public:
 
 private:
     static constexpr double kSmallest = 1e-6;
+
+    bool AutoAcross() const { return m_request.CustomXRadius <= 0.0; }
+    bool AutoDown() const { return m_request.CustomYRadius <= 0.0; }
 
     const PieFitRequest& m_request;
     double m_baseX = 0.0;

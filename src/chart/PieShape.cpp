@@ -53,7 +53,10 @@ std::vector<QPointF> PieRimPoints(const PieShape& shape, double startAngle, doub
     // large a custom radius or zoom makes the pie.
     const double radius = std::max({shape.XRadius, shape.YRadius, 1.0});
     const double step = std::clamp(2.0 / (radius * kDegree), 0.25, 5.0);
-    const int steps = std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / step)));
+    // A multiple of four steps, so a whole turn passes exactly through the
+    // four points where an unperspective pie reaches its bounds.
+    const int steps =
+        std::max(4, (static_cast<int>(std::ceil(std::abs(sweep) / step)) + 3) / 4 * 4);
     std::vector<QPointF> points;
     points.reserve(static_cast<std::size_t>(steps) + 1);
     for (int i = 0; i <= steps; ++i)
