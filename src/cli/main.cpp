@@ -4,6 +4,7 @@
 #include "analysis/AnalysisResults.h"
 #include "analysis/AnalysisRun.h"
 #include "analysis/ResultsReport.h"
+#include "cli/ChartOutput.h"
 #include "cli/CliOptions.h"
 #include "cli/ResultsJson.h"
 #include "files/ProjectFile.h"
@@ -26,6 +27,11 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    if (!options->ChartFile.empty() && !tulve::ChartOutputSupported(options->ChartFile, error)) {
+        std::cerr << "tulve-cli: " << error << "\n";
+        return 2;
+    }
+
     tulve::Expected<tulve::NestedDataset> read = tulve::ReadProjectFile(options->ProjectFile);
     if (!read) {
         std::cerr << "tulve-cli: " << read.error().Message << "\n";
@@ -43,6 +49,14 @@ int main(int argc, char** argv)
     const tulve::RobustConvergence convergence = tulve::RunAnalysis(
         dataset, options->OutlierFactor, tulve::kConsistencyConstant, results, report,
         [&slices](const tulve::ChartSlice& slice) { slices.push_back(slice); });
+
+    // The chart first: a run either delivers everything it was asked for, or
+    // only a message.
+    if (!options->ChartFile.empty() &&
+        !tulve::WriteResultsChart(slices, options->ChartFile, error)) {
+        std::cerr << "tulve-cli: " << error << "\n";
+        return 1;
+    }
 
     switch (options->Format) {
     case tulve::OutputFormat::Report:

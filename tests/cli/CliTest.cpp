@@ -174,6 +174,40 @@ TEST_F(Cli, WrongUsageExitsTwo)
     EXPECT_EQ(help.Out, CliUsage());
 }
 
+#ifdef TULVE_CLI_HAS_CHART
+TEST_F(Cli, ChartIsWrittenBesidesTheReport)
+{
+    struct Case
+    {
+        const char* file;
+        std::string signature;
+    };
+    const Case cases[] = {{"pie.png", "\x89PNG"}, {"pie.BMP", "BM"}, {"pie.svg", "<?xml"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto chart = m_dir / c.file;
+        const Outcome run = Call("--chart '" + chart.string() + "' '" + kWorked + "'");
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(run.Err, "");
+        EXPECT_EQ(run.Out, ReadFile(TULVE_TEST_DATA_DIR "/worked-2x2x2.report"));
+        EXPECT_EQ(ReadFile(chart).substr(0, c.signature.size()), c.signature);
+    }
+}
+
+TEST_F(Cli, UnwritableChartExitsOne)
+{
+    const Outcome run =
+        Call("--chart '" + (m_dir / "no-folder" / "pie.png").string() + "' '" + kWorked + "'");
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_NE(run.Err.find("Cannot write chart file"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("No such file or directory"), std::string::npos) << run.Err;
+    const Outcome gif = Call("--chart pie.gif '" + kWorked + "'");
+    EXPECT_EQ(gif.Status, 2);
+    EXPECT_NE(gif.Err.find(".bmp, .png or .svg"), std::string::npos) << gif.Err;
+}
+#endif
+
 TEST(CliOptions, ParsesEveryOption)
 {
     std::string error;

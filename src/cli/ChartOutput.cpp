@@ -1,0 +1,53 @@
+#include "cli/ChartOutput.h"
+
+#include "chart/ChartExport.h"
+#include "chart/PieChart.h"
+#include "chart/ResultsChart.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace tulve {
+
+namespace {
+
+// Qt's start-up chatter (a missing runtime folder, say) is no business of a
+// command-line tool's standard error; real failures still get through.
+void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "tulve-cli: %s\n", qPrintable(message));
+}
+
+} // namespace
+
+bool ChartOutputSupported(const std::string& path, std::string& error)
+{
+    if (ChartFileFormatFor(QString::fromStdString(path)))
+        return true;
+    error = "--chart writes .bmp, .png or .svg files, not \"" + path + "\"";
+    return false;
+}
+
+bool WriteResultsChart(const ChartSlices& slices, const std::string& path, std::string& error)
+{
+    // Fonts need a GUI application object; the command line needs no display,
+    // so it draws on the offscreen platform unless the caller chose another.
+    std::unique_ptr<QGuiApplication> application;
+    if (!QGuiApplication::instance()) {
+        if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "tulve-cli";
+        static char* argv[] = {name, nullptr};
+        qInstallMessageHandler(QuietMessages);
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    const std::unique_ptr<PieChart> chart = MakeResultsChart(slices);
+    return ExportChart(*chart, std::filesystem::path(path), kChartTabSize, &error);
+}
+
+} // namespace tulve

@@ -1,0 +1,18 @@
+#include "cli/ChartOutput.h"
+
+namespace tulve {
+
+// A build without the chart component (TULVE_BUILD_GUI off) analyses only.
+bool ChartOutputSupported(const std::string&, std::string& error)
+{
+    error = "this tulve-cli was built without the chart component, so --chart is not available";
+    return false;
+}
+
+bool WriteResultsChart(const ChartSlices&, const std::string&, std::string& error)
+{
+    ChartOutputSupported({}, error);
+    return false;
+}
+
+} // namespace tulve
