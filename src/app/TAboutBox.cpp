@@ -1,0 +1,132 @@
+#include "app/TAboutBox.h"
+
+#include <QFont>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+
+#include <algorithm>
+
+namespace {
+
+// "MS Sans Serif" is a Windows bitmap font; Liberation Sans has the metrics of
+// Arial, close to it at these small pixel heights.
+QFont PlainFont(int pixelHeight, bool bold)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelHeight);
+    font.setBold(bold);
+    return font;
+}
+
+// Asking for the Windows family by name lets fontconfig pick its metric twin
+// (Liberation Serif); the style hint covers systems without that alias.
+QFont TitleFont(int pixelHeight)
+{
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setStyleHint(QFont::Serif);
+    font.setPixelSize(pixelHeight);
+    font.setBold(true);
+    return font;
+}
+
+QLabel* PlaceLabel(QWidget* parent, const QString& text, const QFont& font, int left, int top)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    label->setMargin(0);
+    label->adjustSize();
+    label->move(left, top);
+    return label;
+}
+
+} // namespace
+
+TAboutBox::TAboutBox(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("AboutBox"));
+    setWindowTitle(QStringLiteral("About TULVE"));
+    setModal(true);
+    setFixedSize(kClientWidth, kClientHeight);
+    setFont(PlainFont(11, false));
+    // An explicit position keeps QDialog from centring the box over its parent.
+    move(kDesignedLeft, kDesignedTop);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(QPixmap(QStringLiteral(":/images/logo.png")));
+    Image1->setScaledContents(true);
+    Image1->setGeometry(16, 16, 50, 50);
+
+    const QFont plain = PlainFont(11, false);
+    const QFont heading = PlainFont(13, true);
+    TitleLabel = PlaceLabel(this, QStringLiteral("TULVE"), TitleFont(40), 77, 8);
+    QPalette black = TitleLabel->palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    TitleLabel->setPalette(black);
+    Title2Label = PlaceLabel(this, QStringLiteral("Robust Analysis of Variance"), heading, 77, 56);
+    Title2Label->setPalette(black);
+    VersionLabel = PlaceLabel(this, QStringLiteral("Version 1.01"), heading, 77, 80);
+
+    NoticeLabel = PlaceLabel(this, QStringLiteral("Copyright"), plain, 77, 98);
+    SignLabel = PlaceLabel(this, QStringLiteral("\u00A9"), plain, 124, 98);
+    YearLabel = PlaceLabel(this, QStringLiteral("2026"), plain, 136, 98);
+    InstitutionLabel = PlaceLabel(this, QStringLiteral("The TULVE project"), plain, 168, 98);
+    CreditLabel1 =
+        PlaceLabel(this, QStringLiteral("Robust nested analysis of variance"), plain, 77, 115);
+    CreditLabel2 =
+        PlaceLabel(this, QStringLiteral("for geochemical sampling surveys"), plain, 77, 133);
+    CreditLabel3 = PlaceLabel(this, QStringLiteral("Built with Qt 6"), plain, 77, 150);
+
+    Bevel1 = new QFrame(this);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    Bevel1->setGeometry(77, 176, 241, 2);
+
+    // Fixed texts of the original box, kept word for word on every system.
+    Label2 = PlaceLabel(this, QStringLiteral("Windows NT 4.0 (Build 1381: Service Pack 5)"), plain,
+                        77, 192);
+    Label3 =
+        PlaceLabel(this, QStringLiteral("Memory Available to Windows:              129,136 KB"),
+                   plain, 77, 208);
+
+    AboutButton = new QPushButton(QStringLiteral("OK"), this);
+    AboutButton->setObjectName(QStringLiteral("AboutButton"));
+    AboutButton->setGeometry(261, 224, 75, 24);
+    AboutButton->setDefault(true);
+    connect(AboutButton, &QPushButton::clicked, this, &TAboutBox::AboutButtonClick);
+}
+
+TAboutBox::~TAboutBox() = default;
+
+void TAboutBox::AboutButtonClick()
+{
+    close();
+}
+
+void TAboutBox::showEvent(QShowEvent* event)
+{
+    // The designed place suits a large screen; on a smaller one keep the whole
+    // box visible, moving it no further than needed.
+    QScreen* target = screen();
+    if (target != nullptr) {
+        const QRect area = target->availableGeometry();
+        const QRect frame = frameGeometry();
+        const int left =
+            std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+        const int top =
+            std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+        if (left != frame.left() || top != frame.top())
+            move(left, top);
+    }
+    QDialog::showEvent(event);
+}

@@ -1,0 +1,133 @@
+#include "app/TSplashForm.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFont>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+// "MS Sans Serif" is a Windows bitmap font; Liberation Sans has the metrics of
+// Arial, close to it at these small pixel heights.
+QFont PlainFont(int pixelHeight, bool bold)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelHeight);
+    font.setBold(bold);
+    return font;
+}
+
+// Asking for the Windows family by name lets fontconfig pick its metric twin
+// (Liberation Serif); the style hint covers systems without that alias.
+QFont TitleFont(int pixelHeight)
+{
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setStyleHint(QFont::Serif);
+    font.setPixelSize(pixelHeight);
+    font.setBold(true);
+    return font;
+}
+
+QLabel* PlaceLabel(QWidget* parent, const QString& text, const QFont& font, int left, int top)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    label->setMargin(0);
+    label->adjustSize();
+    label->move(left, top);
+    return label;
+}
+
+} // namespace
+
+TSplashForm::TSplashForm(QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("SplashForm"));
+    setWindowTitle(QStringLiteral("SplashForm"));
+    // The main window decides when the application ends, not this one.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFixedSize(kClientWidth, kClientHeight);
+
+    SplashPanel = new QFrame(this);
+    SplashPanel->setObjectName(QStringLiteral("SplashPanel"));
+    SplashPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    SplashPanel->setLineWidth(1);
+    SplashPanel->setGeometry(0, 0, kClientWidth, kClientHeight);
+    QPalette panelPalette = SplashPanel->palette();
+    panelPalette.setColor(QPalette::Window, panelPalette.color(QPalette::ToolTipBase));
+    panelPalette.setColor(QPalette::WindowText, panelPalette.color(QPalette::ToolTipText));
+    SplashPanel->setPalette(panelPalette);
+    SplashPanel->setAutoFillBackground(true);
+
+    Image1 = new QLabel(SplashPanel);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(QPixmap(QStringLiteral(":/images/logo.png")));
+    Image1->adjustSize();
+    Image1->move(8, 8);
+
+    const QFont plain = PlainFont(11, false);
+    const QFont plainBold = PlainFont(11, true);
+    Label2 = PlaceLabel(SplashPanel, QStringLiteral("TULVE"), TitleFont(29), 88, 8);
+    Label3 =
+        PlaceLabel(SplashPanel, QStringLiteral("Robust Analysis of Variance"), plainBold, 88, 46);
+    Label4 = PlaceLabel(SplashPanel, QStringLiteral("Version 1.01"), plainBold, 88, 72);
+    NoticeLabel = PlaceLabel(SplashPanel, QStringLiteral("Copyright"), plain, 8, 96);
+    SignLabel = PlaceLabel(SplashPanel, QStringLiteral("\u00A9"), plain, 56, 96);
+    YearLabel = PlaceLabel(SplashPanel, QStringLiteral("2026 The TULVE project"), plain, 72, 96);
+    CreditLabel1 = PlaceLabel(SplashPanel, QStringLiteral("Robust nested analysis of variance"),
+                              plain, 8, 112);
+    CreditLabel2 =
+        PlaceLabel(SplashPanel, QStringLiteral("for geochemical sampling surveys"), plain, 8, 128);
+    CreditLabel3 = PlaceLabel(SplashPanel, QStringLiteral("Built with Qt 6"), plain, 8, 144);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(kLifetimeMs);
+    connect(Timer1, &QTimer::timeout, this, &TSplashForm::Timer1Timer);
+    Timer1->start();
+}
+
+TSplashForm::~TSplashForm() = default;
+
+void TSplashForm::ShowAndPaint()
+{
+    if (QScreen* target = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(target->geometry().center());
+        move(frame.topLeft());
+    }
+    show();
+    raise();
+    // Start-up goes on without an event loop, so the window must be painted
+    // now or it would only appear after the main window.
+    repaint();
+    QCoreApplication::processEvents();
+}
+
+void TSplashForm::Timer1Timer()
+{
+    Timer1->stop();
+    close();
+}
+
+void TSplashForm::closeEvent(QCloseEvent* event)
+{
+    FormClose(event);
+}
+
+void TSplashForm::FormClose(QCloseEvent* event)
+{
+    // QWidget looks at this attribute after the close event, so setting it here
+    // is enough to have the window deleted once it is hidden.
+    setAttribute(Qt::WA_DeleteOnClose);
+    event->accept();
+}
