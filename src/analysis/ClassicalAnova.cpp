@@ -2,20 +2,14 @@
 
 #include "analysis/AnovaFigures.h"
 #include "analysis/FigureFormat.h"
+#include "analysis/LevelIndexes.h"
 #include "analysis/Precision.h"
 #include "dataset/NestedDataset.h"
 
 namespace tulve {
 
+using namespace level_indexes;
 using namespace precision;
-
-namespace {
-
-constexpr std::size_t G = LevelIndex(VarianceLevel::Geochemical);
-constexpr std::size_t S = LevelIndex(VarianceLevel::Sampling);
-constexpr std::size_t A = LevelIndex(VarianceLevel::Analysis);
-
-} // namespace
 
 void ComputeClassicalAnova(NestedDataset& dataset, AnovaFigures& classical)
 {

@@ -1,6 +1,7 @@
 #include "analysis/ResultsReport.h"
 
 #include "analysis/AnalysisResults.h"
+#include "analysis/LevelIndexes.h"
 
 #include <cerrno>
 #include <cstring>
@@ -8,12 +9,9 @@
 
 namespace tulve {
 
-namespace {
+using namespace level_indexes;
 
-constexpr std::size_t G = LevelIndex(VarianceLevel::Geochemical);
-constexpr std::size_t S = LevelIndex(VarianceLevel::Sampling);
-constexpr std::size_t A = LevelIndex(VarianceLevel::Analysis);
-constexpr std::size_t M = LevelIndex(VarianceLevel::Measurement);
+namespace {
 
 std::string Spaces(std::size_t count)
 {

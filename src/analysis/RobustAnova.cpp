@@ -2,6 +2,7 @@
 
 #include "analysis/AnovaFigures.h"
 #include "analysis/FigureFormat.h"
+#include "analysis/LevelIndexes.h"
 #include "analysis/Precision.h"
 #include "dataset/NestedDataset.h"
 
@@ -11,14 +12,10 @@
 
 namespace tulve {
 
+using namespace level_indexes;
 using namespace precision;
 
 namespace {
-
-constexpr std::size_t G = LevelIndex(VarianceLevel::Geochemical);
-constexpr std::size_t S = LevelIndex(VarianceLevel::Sampling);
-constexpr std::size_t A = LevelIndex(VarianceLevel::Analysis);
-constexpr std::size_t M = LevelIndex(VarianceLevel::Measurement);
 
 constexpr double kMadToSigma = 1.483;
 constexpr double kRelativeTolerance = 1e-7;
