@@ -1,0 +1,188 @@
+// Chart files: the format chosen by extension, what lands in the file, and
+// the messages for names and places that cannot be written.
+
+#include "chart/ChartExport.h"
+#include "analysis/ChartSlice.h"
+#include "chart/PieChart.h"
+#include "chart/ResultsChart.h"
+
+#include <memory>
+
+#include <unistd.h>
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tulve;
+
+namespace {
+
+const ChartSlices kWorkedExample{{"Geochemical", 95.609758, {0, 0, 255}},
+                                 {"Sampling", 3.4146337, {255, 0, 0}},
+                                 {"Analysis", 0.97560968, {255, 255, 0}}};
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int BluePixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) == qRgb(0, 0, 255) ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+class ChartExportTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void writesTheFormatOfTheExtension_data();
+    void writesTheFormatOfTheExtension();
+    void saveAsBitmapWritesABitmapWhateverTheName();
+    void unknownExtensionsAreRefused_data();
+    void unknownExtensionsAreRefused();
+    void unwritablePathsSayWhy_data();
+    void unwritablePathsSayWhy();
+    void emptySizeIsRefusedAndLeavesAnOldFile();
+
+private:
+    std::unique_ptr<PieChart> m_chart;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void ChartExportTest::init()
+{
+    m_chart = MakeResultsChart(kWorkedExample);
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void ChartExportTest::writesTheFormatOfTheExtension_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("magic");
+    QTest::addRow("bmp") << "chart.bmp" << QByteArray("BM");
+    QTest::addRow("BMP in capitals") << "CHART.BMP" << QByteArray("BM");
+    QTest::addRow("png") << "chart.png" << QByteArray("\x89PNG");
+    QTest::addRow("Png, mixed case") << "chart.Png" << QByteArray("\x89PNG");
+    QTest::addRow("svg") << "chart.svg" << QByteArray("<?xml");
+    QTest::addRow("name with blanks and accents") << "Résultats 1.png" << QByteArray("\x89PNG");
+}
+
+void ChartExportTest::writesTheFormatOfTheExtension()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, magic);
+    const QString path = m_dir->filePath(name);
+    QString error;
+    QVERIFY2(ExportChart(*m_chart, path, kChartTabSize, &error), qPrintable(error));
+    const QByteArray contents = Contents(path);
+    QVERIFY(contents.startsWith(magic));
+    if (magic.startsWith("<?xml")) {
+        QVERIFY(contents.contains("<svg"));
+        QVERIFY(contents.contains("Percentage Variances"));
+        QVERIFY(contents.contains("Geochemical"));
+    } else {
+        const QImage image(path);
+        QCOMPARE(image.size(), kChartTabSize);
+        QVERIFY(BluePixels(image) > 10000);
+    }
+    // Nothing is left beside the file.
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+void ChartExportTest::saveAsBitmapWritesABitmapWhateverTheName()
+{
+    const QString path = m_dir->filePath("chart.png");
+    QVERIFY(SaveChartAsBitmap(*m_chart, path, QSize(320, 200)));
+    QVERIFY(Contents(path).startsWith("BM"));
+    QCOMPARE(QImage(path, "bmp").size(), QSize(320, 200));
+
+    // Saving again replaces the file whole.
+    QVERIFY(SaveChartAsBitmap(*m_chart, path, QSize(100, 80)));
+    QCOMPARE(QImage(path, "bmp").size(), QSize(100, 80));
+}
+
+void ChartExportTest::unknownExtensionsAreRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addRow("jpeg") << "chart.jpg";
+    QTest::addRow("no extension") << "chart";
+    QTest::addRow("bmp then more") << "chart.bmp.txt";
+    QTest::addRow("just a dot") << "chart.";
+}
+
+void ChartExportTest::unknownExtensionsAreRefused()
+{
+    QFETCH(QString, name);
+    const QString path = m_dir->filePath(name);
+    QString error;
+    QVERIFY(!ExportChart(*m_chart, path, kChartTabSize, &error));
+    QCOMPARE(error, "Cannot write chart file " + path +
+                        ": unknown chart file type; the name must end in .bmp, .png or .svg");
+    QVERIFY(!QFile::exists(path));
+}
+
+void ChartExportTest::unwritablePathsSayWhy_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("reason");
+    QTest::addRow("missing folder") << "no/such/folder/chart.png"
+                                    << "No such file or directory";
+    QTest::addRow("folder is a file") << "plain.txt/chart.svg"
+                                      << "Not a directory";
+    QTest::addRow("read-only folder") << "locked/chart.bmp"
+                                      << "Permission denied";
+}
+
+void ChartExportTest::unwritablePathsSayWhy()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, reason);
+    QFile plain(m_dir->filePath("plain.txt"));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    if (where.startsWith("locked")) {
+        if (geteuid() == 0)
+            QSKIP("the superuser writes into read-only folders");
+        QVERIFY(QDir(m_dir->path()).mkdir("locked"));
+        QVERIFY(
+            QFile::setPermissions(m_dir->filePath("locked"), QFile::ReadOwner | QFile::ExeOwner));
+    }
+    const QString path = m_dir->filePath(where);
+
+    QString error;
+    QVERIFY(!ExportChart(*m_chart, path, kChartTabSize, &error));
+    QCOMPARE(error, "Cannot write chart file " + path + ": " + reason);
+
+    // The same message reaches the command-line tool.
+    std::string message;
+    QVERIFY(
+        !ExportChart(*m_chart, std::filesystem::path(path.toStdString()), kChartTabSize, &message));
+    QCOMPARE(QString::fromStdString(message), error);
+    QVERIFY(!ExportChart(*m_chart, path, kChartTabSize));
+}
+
+void ChartExportTest::emptySizeIsRefusedAndLeavesAnOldFile()
+{
+    const QString path = m_dir->filePath("chart.bmp");
+    QVERIFY(SaveChartAsBitmap(*m_chart, path, kChartTabSize));
+    const QByteArray before = Contents(path);
+    QString error;
+    QVERIFY(!SaveChartAsBitmap(*m_chart, path, QSize(0, 409), &error));
+    QCOMPARE(error, "Cannot write chart file " + path + ": the chart size 0 x 409 has no pixels");
+    QCOMPARE(Contents(path), before);
+}
+
+QTEST_MAIN(ChartExportTest)
+#include "ChartExportTest.moc"
