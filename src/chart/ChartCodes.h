@@ -1,9 +1,9 @@
 #pragma once
 
 // The integer codes through which the chart options dialog reads and writes the
-// chart, named as the chart component of the design names them. The model stores
-// whatever code it is given; the renderer maps codes it does not know onto the
-// nearest sensible look (noted at each group).
+// chart, under the names that the chart component of the Windows program gave
+// them. The model stores whatever code it is given; the renderer maps codes it
+// does not know onto the nearest sensible look (noted at each group).
 
 namespace tulve {
 

@@ -26,12 +26,16 @@ class PieSeries;
 // has no series until AddSeries.
 //
 // Color is the control's own colour, filling the whole widget; BackColor fills
-// the chart area inside the margins. Margin takes an index 0 left, 1 top,
-// 2 right, 3 bottom and throws std::out_of_range for any other. Elevation and
-// Rotation are in degrees as the design counts them (270 looks straight down,
-// 360 edge-on); Chart3DPercent sets the pie's thickness as a percentage of its
-// radius. A pie has no axes or walls, so AxisVisible and View3DWalls are kept
-// for the options but draw nothing.
+// the chart area inside the margins and below the title. Margin takes an index
+// 0 left, 1 top, 2 right, 3 bottom and throws std::out_of_range for any other.
+// Elevation and Rotation are in degrees as the chart options count them (270
+// looks straight down, 360 edge-on). Zoom scales the pie that the layout
+// chooses, but only down: zooming in stops where pie and marks still fit.
+// Perspective 0 to 100 brings the eye ever closer; Orthogonal switches it off.
+// Chart3DPercent sets the pie's thickness as a percentage of its radius. A pie
+// has no axes or walls, so AxisVisible and View3DWalls are kept for the options
+// but draw nothing. Elevation, Rotation, Zoom, Perspective and the thickness
+// apply only while View3D is on.
 //
 // Owns its title, legend, frame and series (as QObject children). Changed is
 // emitted after every change of the chart or of any part it owns, the series'

@@ -54,7 +54,7 @@ std::vector<QPointF> PieRimPoints(const PieShape& shape, double startAngle, doub
     const double radius = std::max({shape.XRadius, shape.YRadius, 1.0});
     const double step = std::clamp(2.0 / (radius * kDegree), 0.25, 5.0);
     // A multiple of four steps, so a whole turn passes exactly through the
-    // four points where an unperspective pie reaches its bounds.
+    // four points where a pie seen without perspective reaches its bounds.
     const int steps =
         std::max(4, (static_cast<int>(std::ceil(std::abs(sweep) / step)) + 3) / 4 * 4);
     std::vector<QPointF> points;

@@ -28,8 +28,8 @@ struct PieShape
     bool operator==(const PieShape&) const = default;
 };
 
-// The tilt of the chart's 3D view for an elevation as the design counts it:
-// 270 looks straight down (90 degrees), 315 half-way (45), 360 edge-on (0).
+// The tilt of the chart's 3D view for an elevation as the chart options count
+// it: 270 looks straight down (90 degrees), 315 half-way (45), 360 edge-on (0).
 // Elevations that would look from below the pie are drawn edge-on; those
 // beyond a straight-down view (180 to 270) look straight down.
 double ViewTiltForElevation(int elevation);
