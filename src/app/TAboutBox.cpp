@@ -36,9 +36,11 @@ QFont TitleFont(int pixelHeight)
     return font;
 }
 
-QLabel* PlaceLabel(QWidget* parent, const QString& text, const QFont& font, int left, int top)
+QLabel* PlaceLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
+                   int left, int top)
 {
     auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
     label->setMargin(0);
@@ -69,23 +71,27 @@ TAboutBox::TAboutBox(QWidget* parent)
 
     const QFont plain = PlainFont(11, false);
     const QFont heading = PlainFont(13, true);
-    TitleLabel = PlaceLabel(this, QStringLiteral("TULVE"), TitleFont(40), 77, 8);
+    TitleLabel = PlaceLabel(this, "TitleLabel", QStringLiteral("TULVE"), TitleFont(40), 77, 8);
     QPalette black = TitleLabel->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     TitleLabel->setPalette(black);
-    Title2Label = PlaceLabel(this, QStringLiteral("Robust Analysis of Variance"), heading, 77, 56);
+    Title2Label = PlaceLabel(this, "Title2Label", QStringLiteral("Robust Analysis of Variance"),
+                             heading, 77, 56);
     Title2Label->setPalette(black);
-    VersionLabel = PlaceLabel(this, QStringLiteral("Version 1.01"), heading, 77, 80);
+    VersionLabel =
+        PlaceLabel(this, "VersionLabel", QStringLiteral("Version 1.01"), heading, 77, 80);
 
-    NoticeLabel = PlaceLabel(this, QStringLiteral("Copyright"), plain, 77, 98);
-    SignLabel = PlaceLabel(this, QStringLiteral("\u00A9"), plain, 124, 98);
-    YearLabel = PlaceLabel(this, QStringLiteral("2026"), plain, 136, 98);
-    InstitutionLabel = PlaceLabel(this, QStringLiteral("The TULVE project"), plain, 168, 98);
-    CreditLabel1 =
-        PlaceLabel(this, QStringLiteral("Robust nested analysis of variance"), plain, 77, 115);
-    CreditLabel2 =
-        PlaceLabel(this, QStringLiteral("for geochemical sampling surveys"), plain, 77, 133);
-    CreditLabel3 = PlaceLabel(this, QStringLiteral("Built with Qt 6"), plain, 77, 150);
+    NoticeLabel = PlaceLabel(this, "NoticeLabel", QStringLiteral("Copyright"), plain, 77, 98);
+    SignLabel = PlaceLabel(this, "SignLabel", QStringLiteral("\u00A9"), plain, 124, 98);
+    YearLabel = PlaceLabel(this, "YearLabel", QStringLiteral("2026"), plain, 136, 98);
+    InstitutionLabel =
+        PlaceLabel(this, "InstitutionLabel", QStringLiteral("The TULVE project"), plain, 168, 98);
+    CreditLabel1 = PlaceLabel(this, "CreditLabel1",
+                              QStringLiteral("Robust nested analysis of variance"), plain, 77, 115);
+    CreditLabel2 = PlaceLabel(this, "CreditLabel2",
+                              QStringLiteral("for geochemical sampling surveys"), plain, 77, 133);
+    CreditLabel3 =
+        PlaceLabel(this, "CreditLabel3", QStringLiteral("Built with Qt 6"), plain, 77, 150);
 
     Bevel1 = new QFrame(this);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
@@ -93,11 +99,12 @@ TAboutBox::TAboutBox(QWidget* parent)
     Bevel1->setGeometry(77, 176, 241, 2);
 
     // Fixed texts of the original box, kept word for word on every system.
-    Label2 = PlaceLabel(this, QStringLiteral("Windows NT 4.0 (Build 1381: Service Pack 5)"), plain,
-                        77, 192);
-    Label3 =
-        PlaceLabel(this, QStringLiteral("Memory Available to Windows:              129,136 KB"),
-                   plain, 77, 208);
+    Label2 =
+        PlaceLabel(this, "Label2", QStringLiteral("Windows NT 4.0 (Build 1381: Service Pack 5)"),
+                   plain, 77, 192);
+    Label3 = PlaceLabel(this, "Label3",
+                        QStringLiteral("Memory Available to Windows:              129,136 KB"),
+                        plain, 77, 208);
 
     AboutButton = new QPushButton(QStringLiteral("OK"), this);
     AboutButton->setObjectName(QStringLiteral("AboutButton"));
@@ -115,18 +122,20 @@ void TAboutBox::AboutButtonClick()
 
 void TAboutBox::showEvent(QShowEvent* event)
 {
-    // The designed place suits a large screen; on a smaller one keep the whole
-    // box visible, moving it no further than needed.
-    QScreen* target = screen();
-    if (target != nullptr) {
-        const QRect area = target->availableGeometry();
-        const QRect frame = frameGeometry();
-        const int left =
-            std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
-        const int top =
-            std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
-        if (left != frame.left() || top != frame.top())
-            move(left, top);
+    // The first showing puts the frame at its designed place, now that the
+    // frame is known; later showings keep wherever the box was left. On a
+    // screen too small for the place, the box moves just enough to be seen.
+    const QRect frame = frameGeometry();
+    QPoint target = m_placed ? frame.topLeft() : QPoint(kDesignedLeft, kDesignedTop);
+    m_placed = true;
+    if (QScreen* area = screen()) {
+        const QRect available = area->availableGeometry();
+        target.setX(std::max(available.left(),
+                             std::min(target.x(), available.right() + 1 - frame.width())));
+        target.setY(std::max(available.top(),
+                             std::min(target.y(), available.bottom() + 1 - frame.height())));
     }
+    if (target != frame.topLeft())
+        move(target);
     QDialog::showEvent(event);
 }

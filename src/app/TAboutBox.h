@@ -49,4 +49,7 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    bool m_placed = false;
 };

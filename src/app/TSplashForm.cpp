@@ -35,9 +35,11 @@ QFont TitleFont(int pixelHeight)
     return font;
 }
 
-QLabel* PlaceLabel(QWidget* parent, const QString& text, const QFont& font, int left, int top)
+QLabel* PlaceLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
+                   int left, int top)
 {
     auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
     label->setMargin(0);
@@ -76,18 +78,20 @@ TSplashForm::TSplashForm(QWidget* parent)
 
     const QFont plain = PlainFont(11, false);
     const QFont plainBold = PlainFont(11, true);
-    Label2 = PlaceLabel(SplashPanel, QStringLiteral("TULVE"), TitleFont(29), 88, 8);
-    Label3 =
-        PlaceLabel(SplashPanel, QStringLiteral("Robust Analysis of Variance"), plainBold, 88, 46);
-    Label4 = PlaceLabel(SplashPanel, QStringLiteral("Version 1.01"), plainBold, 88, 72);
-    NoticeLabel = PlaceLabel(SplashPanel, QStringLiteral("Copyright"), plain, 8, 96);
-    SignLabel = PlaceLabel(SplashPanel, QStringLiteral("\u00A9"), plain, 56, 96);
-    YearLabel = PlaceLabel(SplashPanel, QStringLiteral("2026 The TULVE project"), plain, 72, 96);
-    CreditLabel1 = PlaceLabel(SplashPanel, QStringLiteral("Robust nested analysis of variance"),
-                              plain, 8, 112);
-    CreditLabel2 =
-        PlaceLabel(SplashPanel, QStringLiteral("for geochemical sampling surveys"), plain, 8, 128);
-    CreditLabel3 = PlaceLabel(SplashPanel, QStringLiteral("Built with Qt 6"), plain, 8, 144);
+    Label2 = PlaceLabel(SplashPanel, "Label2", QStringLiteral("TULVE"), TitleFont(29), 88, 8);
+    Label3 = PlaceLabel(SplashPanel, "Label3", QStringLiteral("Robust Analysis of Variance"),
+                        plainBold, 88, 46);
+    Label4 = PlaceLabel(SplashPanel, "Label4", QStringLiteral("Version 1.01"), plainBold, 88, 72);
+    NoticeLabel = PlaceLabel(SplashPanel, "NoticeLabel", QStringLiteral("Copyright"), plain, 8, 96);
+    SignLabel = PlaceLabel(SplashPanel, "SignLabel", QStringLiteral("\u00A9"), plain, 56, 96);
+    YearLabel = PlaceLabel(SplashPanel, "YearLabel", QStringLiteral("2026 The TULVE project"),
+                           plain, 72, 96);
+    CreditLabel1 = PlaceLabel(SplashPanel, "CreditLabel1",
+                              QStringLiteral("Robust nested analysis of variance"), plain, 8, 112);
+    CreditLabel2 = PlaceLabel(SplashPanel, "CreditLabel2",
+                              QStringLiteral("for geochemical sampling surveys"), plain, 8, 128);
+    CreditLabel3 =
+        PlaceLabel(SplashPanel, "CreditLabel3", QStringLiteral("Built with Qt 6"), plain, 8, 144);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -106,7 +110,6 @@ void TSplashForm::ShowAndPaint()
         move(frame.topLeft());
     }
     show();
-    raise();
     // Start-up goes on without an event loop, so the window must be painted
     // now or it would only appear after the main window.
     repaint();
