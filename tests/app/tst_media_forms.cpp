@@ -1,0 +1,336 @@
+#include "app/TAboutBox.h"
+#include "app/TSplashForm.h"
+
+#include <QtTest>
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+struct LabelSnapshot
+{
+    QString Name;
+    QString Text;
+    QRect Geometry;
+    bool operator==(const LabelSnapshot&) const = default;
+};
+
+QList<LabelSnapshot> Snapshot(const QWidget& form)
+{
+    QList<LabelSnapshot> labels;
+    for (const QLabel* label : form.findChildren<QLabel*>())
+        labels.append({label->objectName(), label->text(), label->geometry()});
+    return labels;
+}
+
+// Where the label's text is inked, in its parent's coordinates. QLabel centres
+// a single line vertically and starts it at the left edge.
+QRect InkRect(const QLabel& label)
+{
+    const QFontMetrics metrics(label.font());
+    const int baseline = (label.height() - metrics.height()) / 2 + metrics.ascent();
+    return metrics.tightBoundingRect(label.text()).translated(label.pos() + QPoint(0, baseline));
+}
+
+// Texts must be whole inside their window and must not run into each other.
+void CheckTextsFit(const QWidget& area)
+{
+    const QList<QLabel*> labels = area.findChildren<QLabel*>();
+    for (const QLabel* label : labels) {
+        if (label->text().isEmpty())
+            continue;
+        const QFontMetrics metrics(label->font());
+        QVERIFY2(label->width() >= metrics.horizontalAdvance(label->text()) &&
+                     label->height() >= metrics.height(),
+                 qPrintable(label->objectName() + QStringLiteral(" is clipped")));
+        QVERIFY2(area.rect().contains(label->geometry()),
+                 qPrintable(label->objectName() + QStringLiteral(" leaves the window")));
+        for (const QLabel* other : labels) {
+            if (other == label || other->text().isEmpty())
+                continue;
+            QVERIFY2(!InkRect(*label).intersects(InkRect(*other)),
+                     qPrintable(label->objectName() + QStringLiteral(" runs into ") +
+                                other->objectName()));
+        }
+    }
+}
+
+bool LiberationInstalled()
+{
+    const QStringList families = QFontDatabase::families();
+    return families.contains(QStringLiteral("Liberation Serif")) &&
+           families.contains(QStringLiteral("Liberation Sans"));
+}
+
+} // namespace
+
+class MediaFormsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void splashIsABorderlessTopWindowOnTooltipColour();
+    void splashTexts_data();
+    void splashTexts();
+    void splashShowAndPaintCentresIt();
+    void splashClosesAndFreesItselfOnTimer1Timer();
+    void splashTimerTickIsWiredToTimer1Timer();
+
+    void aboutBoxIsAFixedModalDialog();
+    void aboutTexts_data();
+    void aboutTexts();
+    void aboutOpensAtItsPlaceAndStaysOnScreen();
+    void aboutOkClosesAndNextShowingIsUnchanged();
+
+    void textsFitWithoutOverlap();
+    void titleFontsResolveToTheTimesTwin();
+};
+
+void MediaFormsTest::splashIsABorderlessTopWindowOnTooltipColour()
+{
+    TSplashForm splash;
+    QCOMPARE(splash.windowType(), Qt::SplashScreen);
+    QVERIFY(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
+    QVERIFY(splash.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QVERIFY2(!splash.testAttribute(Qt::WA_QuitOnClose), "closing it must not end the program");
+    QCOMPARE(splash.size(), QSize(281, 167));
+    QCOMPARE(splash.minimumSize(), splash.maximumSize());
+
+    QCOMPARE(splash.SplashPanel->geometry(), splash.rect());
+    QCOMPARE(splash.SplashPanel->frameShape(), QFrame::Panel);
+    QCOMPARE(splash.SplashPanel->frameShadow(), QFrame::Sunken);
+    const QColor tooltip = QApplication::palette().color(QPalette::ToolTipBase);
+    QCOMPARE(splash.SplashPanel->grab().toImage().pixelColor(140, 160), tooltip);
+
+    QCOMPARE(splash.Image1->pos(), QPoint(8, 8));
+    QCOMPARE(splash.Image1->size(), QSize(50, 50));
+    QVERIFY(!splash.Image1->pixmap().isNull());
+}
+
+void MediaFormsTest::splashTexts_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QPoint>("position");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<bool>("bold");
+    QTest::addRow("Label2") << "Label2"
+                            << "TULVE" << QPoint(88, 8) << 29 << true;
+    QTest::addRow("Label3") << "Label3"
+                            << "Robust Analysis of Variance" << QPoint(88, 46) << 11 << true;
+    QTest::addRow("Label4") << "Label4"
+                            << "Version 1.01" << QPoint(88, 72) << 11 << true;
+    QTest::addRow("notice word") << "NoticeLabel"
+                                 << "Copyright" << QPoint(8, 96) << 11 << false;
+    QTest::addRow("sign") << "SignLabel" << QStringLiteral("\u00A9") << QPoint(56, 96) << 11
+                          << false;
+    QTest::addRow("year and makers") << "YearLabel"
+                                     << "2026 The TULVE project" << QPoint(72, 96) << 11 << false;
+    QTest::addRow("credit line 2")
+        << "CreditLabel1"
+        << "Robust nested analysis of variance" << QPoint(8, 112) << 11 << false;
+    QTest::addRow("credit line 3")
+        << "CreditLabel2"
+        << "for geochemical sampling surveys" << QPoint(8, 128) << 11 << false;
+    QTest::addRow("credit line 4") << "CreditLabel3"
+                                   << "Built with Qt 6" << QPoint(8, 144) << 11 << false;
+}
+
+void MediaFormsTest::splashTexts()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QPoint, position);
+    QFETCH(int, pixelSize);
+    QFETCH(bool, bold);
+    TSplashForm splash;
+    const auto* label = splash.SplashPanel->findChild<QLabel*>(name);
+    QVERIFY(label != nullptr);
+    QCOMPARE(label->text(), text);
+    QCOMPARE(label->pos(), position);
+    QCOMPARE(label->font().pixelSize(), pixelSize);
+    QCOMPARE(label->font().bold(), bold);
+}
+
+void MediaFormsTest::splashShowAndPaintCentresIt()
+{
+    auto* splash = new TSplashForm;
+    QPointer<TSplashForm> alive(splash);
+    splash->ShowAndPaint();
+    QVERIFY(splash->isVisible());
+    const QPoint offset =
+        splash->frameGeometry().center() - QGuiApplication::primaryScreen()->geometry().center();
+    QVERIFY2(offset.manhattanLength() <= 1,
+             qPrintable(QStringLiteral("off centre by %1, %2").arg(offset.x()).arg(offset.y())));
+    splash->Timer1Timer();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(alive.isNull());
+}
+
+void MediaFormsTest::splashClosesAndFreesItselfOnTimer1Timer()
+{
+    QPointer<TSplashForm> splash = new TSplashForm;
+    QVERIFY(splash->Timer1->isActive());
+    QCOMPARE(splash->Timer1->interval(), 3000);
+    splash->ShowAndPaint();
+
+    splash->Timer1Timer();
+    QVERIFY(!splash.isNull());
+    QVERIFY(!splash->isVisible());
+    QVERIFY(!splash->Timer1->isActive());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(splash.isNull());
+}
+
+// The only test that lets the timer itself fire; it is shortened so that the
+// event loop reaches the tick at once.
+void MediaFormsTest::splashTimerTickIsWiredToTimer1Timer()
+{
+    QPointer<TSplashForm> splash = new TSplashForm;
+    splash->ShowAndPaint();
+    splash->Timer1->start(0);
+    QTRY_VERIFY(splash.isNull());
+}
+
+void MediaFormsTest::aboutBoxIsAFixedModalDialog()
+{
+    TAboutBox box;
+    QCOMPARE(box.windowTitle(), QStringLiteral("About TULVE"));
+    QVERIFY(box.isModal());
+    QCOMPARE(box.size(), QSize(346, 254));
+    QCOMPARE(box.minimumSize(), QSize(346, 254));
+    QCOMPARE(box.maximumSize(), QSize(346, 254));
+    QVERIFY(!box.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!box.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(!box.windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
+
+    QCOMPARE(box.Image1->geometry(), QRect(16, 16, 50, 50));
+    QVERIFY(box.Image1->hasScaledContents());
+    QVERIFY(!box.Image1->pixmap().isNull());
+    QCOMPARE(box.Bevel1->geometry(), QRect(77, 176, 241, 2));
+    QCOMPARE(box.Bevel1->frameShape(), QFrame::HLine);
+    QCOMPARE(box.AboutButton->text(), QStringLiteral("OK"));
+    QCOMPARE(box.AboutButton->geometry(), QRect(261, 224, 75, 24));
+}
+
+void MediaFormsTest::aboutTexts_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QPoint>("position");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<bool>("bold");
+    QTest::addRow("TitleLabel") << "TitleLabel"
+                                << "TULVE" << QPoint(77, 8) << 40 << true;
+    QTest::addRow("Title2Label") << "Title2Label"
+                                 << "Robust Analysis of Variance" << QPoint(77, 56) << 13 << true;
+    QTest::addRow("VersionLabel") << "VersionLabel"
+                                  << "Version 1.01" << QPoint(77, 80) << 13 << true;
+    QTest::addRow("notice word") << "NoticeLabel"
+                                 << "Copyright" << QPoint(77, 98) << 11 << false;
+    QTest::addRow("sign") << "SignLabel" << QStringLiteral("\u00A9") << QPoint(124, 98) << 11
+                          << false;
+    QTest::addRow("year") << "YearLabel"
+                          << "2026" << QPoint(136, 98) << 11 << false;
+    QTest::addRow("makers") << "InstitutionLabel"
+                            << "The TULVE project" << QPoint(168, 98) << 11 << false;
+    QTest::addRow("credit line 2")
+        << "CreditLabel1"
+        << "Robust nested analysis of variance" << QPoint(77, 115) << 11 << false;
+    QTest::addRow("credit line 3")
+        << "CreditLabel2"
+        << "for geochemical sampling surveys" << QPoint(77, 133) << 11 << false;
+    QTest::addRow("credit line 4") << "CreditLabel3"
+                                   << "Built with Qt 6" << QPoint(77, 150) << 11 << false;
+    QTest::addRow("system line") << "Label2"
+                                 << "Windows NT 4.0 (Build 1381: Service Pack 5)" << QPoint(77, 192)
+                                 << 11 << false;
+    QTest::addRow("memory line, 14 blanks after the colon")
+        << "Label3"
+        << QStringLiteral("Memory Available to Windows:") + QString(14, u' ') +
+               QStringLiteral("129,136 KB")
+        << QPoint(77, 208) << 11 << false;
+}
+
+void MediaFormsTest::aboutTexts()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QPoint, position);
+    QFETCH(int, pixelSize);
+    QFETCH(bool, bold);
+    TAboutBox box;
+    const auto* label = box.findChild<QLabel*>(name);
+    QVERIFY(label != nullptr);
+    QCOMPARE(label->text(), text);
+    QCOMPARE(label->pos(), position);
+    QCOMPARE(label->font().pixelSize(), pixelSize);
+    QCOMPARE(label->font().bold(), bold);
+}
+
+void MediaFormsTest::aboutOpensAtItsPlaceAndStaysOnScreen()
+{
+    TAboutBox box;
+    box.show();
+    const QRect frame = box.frameGeometry();
+    const QRect available = box.screen()->availableGeometry();
+    QVERIFY(available.contains(frame));
+    // Each coordinate is the designed one unless the screen is too small for
+    // it; then the box touches that edge of the screen.
+    const int left = std::min(501, available.right() + 1 - frame.width());
+    const int top = std::min(230, available.bottom() + 1 - frame.height());
+    QCOMPARE(frame.topLeft(), QPoint(left, top));
+}
+
+void MediaFormsTest::aboutOkClosesAndNextShowingIsUnchanged()
+{
+    TAboutBox box;
+    box.show();
+    const QList<LabelSnapshot> first = Snapshot(box);
+    const QPoint place = box.pos();
+
+    QTest::mouseClick(box.AboutButton, Qt::LeftButton);
+    QVERIFY(!box.isVisible());
+
+    box.show();
+    QVERIFY(box.isVisible());
+    QCOMPARE(Snapshot(box), first);
+    QCOMPARE(box.pos(), place);
+    box.close();
+    QVERIFY2(!box.isVisible(), "the title-bar close box closes it too");
+}
+
+void MediaFormsTest::textsFitWithoutOverlap()
+{
+    TSplashForm splash;
+    CheckTextsFit(*splash.SplashPanel);
+    if (QTest::currentTestFailed())
+        return;
+    TAboutBox box;
+    CheckTextsFit(box);
+}
+
+void MediaFormsTest::titleFontsResolveToTheTimesTwin()
+{
+    if (!LiberationInstalled())
+        QSKIP("fonts-liberation is not installed");
+    TSplashForm splash;
+    TAboutBox box;
+    QCOMPARE(QFontInfo(splash.Label2->font()).family(), QStringLiteral("Liberation Serif"));
+    QCOMPARE(QFontInfo(box.TitleLabel->font()).family(), QStringLiteral("Liberation Serif"));
+    QCOMPARE(QFontInfo(splash.Label3->font()).family(), QStringLiteral("Liberation Sans"));
+    QCOMPARE(QFontInfo(box.Label3->font()).family(), QStringLiteral("Liberation Sans"));
+}
+
+QTEST_MAIN(MediaFormsTest)
+#include "tst_media_forms.moc"
