@@ -10,8 +10,8 @@ namespace tulve {
 // logical size, colour and TPenStyle code (ChartCodes.h).
 //
 // Every value is stored as written, so reading returns what was last set; a
-// width below 1 draws as 1. Changed is emitted after each write that changes a
-// value, and not at all for a write of the current value.
+// width below 1 draws as 1, one above 1000 as 1000. Changed is emitted after each write that
+// changes a value, and not at all for a write of the current value.
 class ChartPen : public QObject
 {
     Q_OBJECT

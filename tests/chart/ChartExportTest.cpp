@@ -6,6 +6,7 @@
 #include "chart/PieChart.h"
 #include "chart/ResultsChart.h"
 
+#include <cmath>
 #include <memory>
 
 #include <unistd.h>
@@ -46,6 +47,7 @@ class ChartExportTest : public QObject
 
 private Q_SLOTS:
     void init();
+    void workedExampleLooksLikeTheResultsChart();
     void writesTheFormatOfTheExtension_data();
     void writesTheFormatOfTheExtension();
     void saveAsBitmapWritesABitmapWhateverTheName();
@@ -65,6 +67,49 @@ void ChartExportTest::init()
     m_chart = MakeResultsChart(kWorkedExample);
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
+}
+
+void ChartExportTest::workedExampleLooksLikeTheResultsChart()
+{
+    const QString path = m_dir->filePath("worked.png");
+    QVERIFY(ExportChart(*m_chart, path, kChartTabSize));
+    const QImage image = QImage(path).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(image.size(), kChartTabSize);
+
+    // The right fifth holds the legend and nothing else.
+    const int legendLeft = image.width() * 4 / 5;
+    int slices[3] = {0, 0, 0};
+    int legendSwatches[3] = {0, 0, 0};
+    const QRgb colours[3] = {qRgb(0, 0, 255), qRgb(255, 0, 0), qRgb(255, 255, 0)};
+    QRect marks, title, legend;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            for (int i = 0; i < 3; ++i)
+                (x < legendLeft ? slices : legendSwatches)[i] += p == colours[i] ? 1 : 0;
+            if (p == qRgb(255, 255, 225))
+                marks |= QRect(x, y, 1, 1);
+            if (qGray(p) < 80 && y < image.height() / 8)
+                title |= QRect(x, y, 1, 1);
+            if (qGray(p) < 80 && x >= legendLeft)
+                legend |= QRect(x, y, 1, 1);
+        }
+    }
+    // About 96, 3 and 1 per cent of the pie, blue, red and yellow.
+    const double all = slices[0] + slices[1] + slices[2];
+    QVERIFY(std::abs(slices[0] / all - 0.956) < 0.015);
+    QVERIFY(std::abs(slices[1] / all - 0.034) < 0.008);
+    QVERIFY(std::abs(slices[2] / all - 0.0098) < 0.005);
+    // A title across the middle of the top, marks on both sides of the pie, a
+    // framed legend on the right with the three colours in it.
+    QVERIFY(std::abs(title.center().x() - image.width() / 2) < 10);
+    QVERIFY(title.width() > 100);
+    QVERIFY(marks.left() < image.width() / 6);
+    QVERIFY(marks.right() > image.width() / 2);
+    QVERIFY(marks.right() < legendLeft);
+    QVERIFY(legend.width() > 60 && legend.height() > 30);
+    for (const int swatch : legendSwatches)
+        QVERIFY(swatch > 20);
 }
 
 void ChartExportTest::writesTheFormatOfTheExtension_data()
