@@ -1,0 +1,72 @@
+#include "app/GridTransfer.h"
+
+#include <optional>
+
+#include <QLocale>
+#include <QString>
+
+#include "app/DataGridModel.h"
+#include "app/LocaleNumbers.h"
+#include "dataset/NestedDataset.h"
+
+namespace tulve {
+
+namespace {
+
+[[noreturn]] void RefuseCell(const QString& problem, int column, int row)
+{
+    const QString where = QStringLiteral(" (site row %1, value column %2)").arg(row).arg(column);
+    throw CellConversionError((problem + where).toStdString(), column, row);
+}
+
+float ReadCell(const DataGridModel& grid, int column, int row, const QLocale& locale)
+{
+    const QString& text = grid.Cell(column, row);
+    const std::optional<double> number = ReadLocaleNumber(text, locale);
+    if (!number)
+        RefuseCell(QStringLiteral("'%1' is not a valid number").arg(text), column, row);
+    if (!FitsSingle(*number))
+        RefuseCell(QStringLiteral("'%1' is outside the range of a measurement (about %2)")
+                       .arg(text, FloatToStr(3.4e38, locale)),
+                   column, row);
+    return static_cast<float>(*number);
+}
+
+} // namespace
+
+bool GridComplete(const DataGridModel& grid)
+{
+    for (int row = 1; row < grid.RowCount(); ++row)
+        for (int column = 1; column < grid.ColCount(); ++column)
+            if (grid.Cell(column, row).isEmpty())
+                return false;
+    return true;
+}
+
+void GridToDataset(const DataGridModel& grid, NestedDataset& dataset, const QLocale& locale)
+{
+    const int analyses = dataset.AnalysisCount();
+    for (int site = 0; site < dataset.SiteCount(); ++site) {
+        const int row = site + 1;
+        dataset.SetSiteReference(site, grid.Cell(0, row).toStdString());
+        for (int sample = 0; sample < dataset.SampleCount(); ++sample)
+            for (int analysis = 0; analysis < analyses; ++analysis)
+                dataset.SetValue(site, sample, analysis,
+                                 ReadCell(grid, sample * analyses + analysis + 1, row, locale));
+    }
+}
+
+void DatasetToGrid(const NestedDataset& dataset, DataGridModel& grid, const QLocale& locale)
+{
+    const int analyses = dataset.AnalysisCount();
+    for (int site = 0; site < dataset.SiteCount(); ++site) {
+        const int row = site + 1;
+        grid.SetCell(0, row, QString::fromStdString(dataset.SiteReference(site)));
+        for (int sample = 0; sample < dataset.SampleCount(); ++sample)
+            for (int analysis = 0; analysis < analyses; ++analysis)
+                grid.SetCell(sample * analyses + analysis + 1, row,
+                             GridFigure(dataset.Value(site, sample, analysis), locale));
+    }
+}
+
+} // namespace tulve

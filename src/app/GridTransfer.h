@@ -1,0 +1,54 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+class QLocale;
+
+namespace tulve {
+
+class DataGridModel;
+class NestedDataset;
+
+// The Data tab's layout for S sites, P replicate samples and A replicate
+// analyses: row i + 1 holds site i, column 0 its reference, column p * A + a + 1
+// the value of analysis a of sample p. Both transfers take the shape from the
+// dataset's counts, never from the grid's, and require a grid at least that
+// large (the spinner handlers keep it so; std::out_of_range otherwise).
+
+// A value cell that the grid-to-dataset transfer cannot read. The message names
+// the text and the cell as the user finds it: the site row counted from 1 below
+// the header, the value column as its header shows it.
+class CellConversionError : public std::runtime_error
+{
+public:
+    CellConversionError(const std::string& message, int column, int row)
+        : std::runtime_error(message), m_column(column), m_row(row)
+    {}
+
+    // The grid cell, as DataGridModel::Cell addresses it.
+    int Column() const noexcept { return m_column; }
+    int Row() const noexcept { return m_row; }
+
+private:
+    int m_column;
+    int m_row;
+};
+
+// Whether every value cell (columns 1 and up, rows 1 and up) holds some text.
+// Only an empty text counts as missing: a blank cell passes and is refused by
+// the transfer. The reference column and the header row are not looked at.
+bool GridComplete(const DataGridModel& grid);
+
+// Copies the grid into the dataset, site by site: the reference exactly as
+// typed, then each value read in `locale` and stored in single precision.
+// Throws CellConversionError at the first value that is not a number or does not
+// fit single precision; what was copied before it stays copied. Changes no cell.
+void GridToDataset(const DataGridModel& grid, NestedDataset& dataset, const QLocale& locale);
+
+// Writes the dataset's references and values into their cells in the grid's
+// 6-digit figure format (LocaleNumbers.h). Writes no cell outside the dataset's
+// shape and never the header row.
+void DatasetToGrid(const NestedDataset& dataset, DataGridModel& grid, const QLocale& locale);
+
+} // namespace tulve

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+
+#include <QLocale>
+#include <QString>
+
+namespace tulve {
+
+// Numbers as the user reads and types them in the window: in the user's locale,
+// never in the C locale of the files.
+
+// Reads a number typed into a control: an optional sign, digits with the
+// locale's decimal separator, an optional exponent, blanks around it. A group
+// separator is refused, so that "1,5" typed under a locale whose separator is a
+// full stop is not silently read as 15. "nan" and "inf" are refused: no command
+// of TULVE can use them. Returns nothing for any text that is not such a number.
+std::optional<double> ReadLocaleNumber(const QString& text, const QLocale& locale);
+
+// Whether `value` survives being stored in single precision as a finite number;
+// values that round to the largest single-precision number still do.
+bool FitsSingle(double value) noexcept;
+
+// The default number-to-text conversion of the window: general format with up
+// to 15 significant digits, fixed notation for magnitudes from 0.0001 up to
+// 15 integer digits, otherwise a mantissa and "E" with a signed exponent
+// without leading zeros ("1E-5", "1.5E20"); the locale's decimal separator.
+QString FloatToStr(double value, const QLocale& locale);
+
+// The grid's form of a measurement: the report's general format with 6
+// significant digits and the locale's decimal separator ("0.1", "12.5",
+// "1.23457E008").
+QString GridFigure(double value, const QLocale& locale);
+
+} // namespace tulve

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <optional>
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QDialog;
+class QPrinter;
+
+namespace tulve {
+
+// What a file dialog is asked to show. Filter is in Qt's form, one or more
+// "Description (*.ext)" entries joined by ";;". DefaultSuffix is appended to a
+// typed name that has none (save dialogs only); an empty Directory leaves the
+// dialog where it last was.
+struct FileDialogRequest
+{
+    QString Title;
+    QString Filter;
+    QString DefaultSuffix;
+    QString Directory;
+    bool ConfirmOverwrite = true; // save dialogs: ask before replacing a file
+
+    bool operator==(const FileDialogRequest&) const = default;
+};
+
+// Every modal interaction of TULVE with its user. The main window owns one and
+// never opens a dialog or a message box by any other way, so the whole program
+// can be driven headless: QtPrompts shows the real dialogs, the GUI tests'
+// ScriptedPrompts answers from a script and records what was asked.
+//
+// Texts are shown as given; the callers hold the designed wordings. Every
+// function returns only when the user has answered; an answer of nothing
+// (std::nullopt, false) means Cancel or No.
+class Prompts
+{
+public:
+    virtual ~Prompts() = default;
+
+    // A simple notice with an OK button ("Incomplete Dataset").
+    virtual void Notice(const QString& text) = 0;
+    // A question with the caption "Warning", a warning icon and the buttons Yes
+    // and No; true for Yes.
+    virtual bool Question(const QString& text) = 0;
+    // The message of an error that ended a command (RunGuarded.h).
+    virtual void Error(const QString& text) = 0;
+
+    // Returns the chosen path.
+    virtual std::optional<QString> OpenFile(const FileDialogRequest& request) = 0;
+    virtual std::optional<QString> SaveFile(const FileDialogRequest& request) = 0;
+
+    // An input query: a caption, a prompt above an edit box holding `text`.
+    // Returns the edited text on OK.
+    virtual std::optional<QString> InputQuery(const QString& caption, const QString& prompt,
+                                              const QString& text) = 0;
+
+    virtual std::optional<QColor> Colour(const QColor& preset) = 0;
+    virtual std::optional<QFont> Font(const QFont& preset) = 0;
+
+    // The print dialog, and the printer set-up dialog that chooses the printer
+    // and its paper; both set up `printer` on OK and return true then.
+    virtual bool Print(QPrinter& printer) = 0;
+    virtual bool PrintSetup(QPrinter& printer) = 0;
+
+    // Shows one of TULVE's own dialogs (the About box) modally.
+    virtual void ShowModal(QDialog& dialog) = 0;
+};
+
+} // namespace tulve
