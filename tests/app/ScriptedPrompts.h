@@ -1,0 +1,120 @@
+#pragma once
+
+#include "app/Prompts.h"
+
+#include <deque>
+#include <optional>
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace tulve {
+
+enum class PromptKind
+{
+    Notice,
+    Question,
+    Error,
+    OpenFile,
+    SaveFile,
+    InputQuery,
+    Colour,
+    Font,
+    Print,
+    PrintSetup,
+    Modal
+};
+
+// One prompt as the window asked it. Text is the message, the question or the
+// input query's edit text; Caption the input query's caption or the modal
+// dialog's title; Dialog the modal dialog's object name.
+struct AskedPrompt
+{
+    explicit AskedPrompt(PromptKind kind, QString text = {}) : Kind(kind), Text(std::move(text)) {}
+
+    PromptKind Kind;
+    QString Text;
+    QString Caption;
+    QString Prompt;
+    FileDialogRequest File;
+    QColor Colour;
+    QFont Font;
+    QString Dialog;
+};
+
+// The prompts of the GUI tests: each prompt takes the next scripted answer,
+// which must be of its kind, and is recorded. A prompt that finds no answer of
+// its kind is an unexpected prompt: it is answered No / Cancel, reported at
+// once as a warning and kept in Problems(), which every test checks when it
+// ends, together with answers that were scripted but never asked for.
+// No prompt ever opens a window.
+class ScriptedPrompts : public Prompts
+{
+public:
+    ScriptedPrompts() = default;
+
+    void ExpectNotice();
+    void ExpectError();
+    void AnswerQuestion(bool yes);
+    void AnswerOpenFile(std::optional<QString> path);
+    void AnswerSaveFile(std::optional<QString> path);
+    void AnswerInputQuery(std::optional<QString> text);
+    void AnswerColour(std::optional<QColor> colour);
+    void AnswerFont(std::optional<QFont> font);
+    void AnswerPrint(bool ok);
+    void AnswerPrintSetup(bool ok);
+    void ExpectModal();
+
+    const QList<AskedPrompt>& Asked() const { return m_asked; }
+    // The last prompt asked; a test that expected one checks Asked() is not empty.
+    const AskedPrompt& Last() const { return m_asked.constLast(); }
+    void ClearAsked() { m_asked.clear(); }
+
+    // Unexpected prompts and unused answers, one line each; empty when the
+    // script and the window agreed.
+    QStringList Problems() const;
+
+    void Notice(const QString& text) override;
+    bool Question(const QString& text) override;
+    void Error(const QString& text) override;
+    std::optional<QString> OpenFile(const FileDialogRequest& request) override;
+    std::optional<QString> SaveFile(const FileDialogRequest& request) override;
+    std::optional<QString> InputQuery(const QString& caption, const QString& prompt,
+                                      const QString& text) override;
+    std::optional<QColor> Colour(const QColor& preset) override;
+    std::optional<QFont> Font(const QFont& preset) override;
+    bool Print(QPrinter& printer) override;
+    bool PrintSetup(QPrinter& printer) override;
+    void ShowModal(QDialog& dialog) override;
+
+private:
+    struct Answer
+    {
+        explicit Answer(PromptKind kind, bool accept = true, QString text = {})
+            : Kind(kind), Accept(accept), Text(std::move(text))
+        {}
+
+        PromptKind Kind;
+        bool Accept;
+        QString Text;
+        QColor Colour;
+        QFont Font;
+    };
+
+    void Script(Answer answer) { m_script.push_back(std::move(answer)); }
+    // Records the prompt and takes the next answer; nothing if it is not of
+    // this kind (that answer then stays for the prompt it was meant for).
+    std::optional<Answer> Take(AskedPrompt asked);
+
+    std::deque<Answer> m_script;
+    QList<AskedPrompt> m_asked;
+    QStringList m_unexpected;
+};
+
+// A readable name for messages about prompts.
+QString PromptKindName(PromptKind kind);
+
+} // namespace tulve

@@ -1,0 +1,309 @@
+// The Data tab's cell model and the transfers between grid and dataset.
+
+#include <stdexcept>
+
+#include <QLocale>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/DataGridModel.h"
+#include "app/GridTransfer.h"
+#include "dataset/NestedDataset.h"
+
+using tulve::CellConversionError;
+using tulve::DataGridModel;
+using tulve::NestedDataset;
+
+namespace {
+
+// A grid holding `rows` as typed; row 0 is the header row.
+void Fill(DataGridModel& grid, const QList<QStringList>& rows)
+{
+    grid.SetRowCount(int(rows.size()));
+    grid.SetColCount(int(rows.constFirst().size()));
+    for (int row = 0; row < rows.size(); ++row)
+        for (int column = 0; column < rows[row].size(); ++column)
+            grid.SetCell(column, row, rows[row][column]);
+}
+
+// The worked example's 2 x 2 x 2 design as typed.
+const QList<QStringList> kWorkedExample = {
+    {"Site Ref.", "     1", "     2", "     3", "     4"},
+    {"S1", "10", "11", "12", "13"},
+    {"S2", "20", "21", "22", "23"},
+};
+
+} // namespace
+
+class TestDataGrid : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+
+    void HeaderRowIsTheViewsHeader();
+    void GrowingInsertsAllRowsInOneNotification();
+    void CutOffCellsDoNotComeBack();
+    void CellOutsideTheGridThrows_data();
+    void CellOutsideTheGridThrows();
+
+    void CompletenessLooksOnlyAtValueCells_data();
+    void CompletenessLooksOnlyAtValueCells();
+    void ValuesAndReferencesGoWhereTheLayoutSays();
+    void ReferencesAreCopiedExactly();
+    void RefusedCellNamesItsTextAndPlace_data();
+    void RefusedCellNamesItsTextAndPlace();
+    void TransfersFollowTheLocale();
+    void DatasetToGridWritesOnlyTheDatasetsCells();
+};
+
+void TestDataGrid::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+void TestDataGrid::HeaderRowIsTheViewsHeader()
+{
+    DataGridModel grid;
+    Fill(grid, kWorkedExample);
+    QCOMPARE(grid.rowCount(), 2);
+    QCOMPARE(grid.columnCount(), 5);
+    QCOMPARE(grid.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Site Ref."));
+    QCOMPARE(grid.headerData(4, Qt::Horizontal).toString(), QStringLiteral("     4"));
+    QCOMPARE(grid.data(grid.index(1, 2)).toString(), QStringLiteral("21"));
+    QCOMPARE(grid.IndexOfCell(2, 2), grid.index(1, 2));
+    QVERIFY(!grid.IndexOfCell(2, 0).isValid());
+
+    QSignalSpy headerChanged(&grid, &DataGridModel::headerDataChanged);
+    QSignalSpy dataChanged(&grid, &DataGridModel::dataChanged);
+    QVERIFY(grid.setData(grid.index(0, 3), QStringLiteral("12.5")));
+    QCOMPARE(grid.Cell(3, 1), QStringLiteral("12.5"));
+    grid.SetCell(3, 0, QStringLiteral("x"));
+    QCOMPARE(headerChanged.count(), 1);
+    QCOMPARE(dataChanged.count(), 1);
+    QVERIFY(grid.flags(grid.index(0, 0)) & Qt::ItemIsEditable);
+}
+
+void TestDataGrid::GrowingInsertsAllRowsInOneNotification()
+{
+    DataGridModel grid;
+    Fill(grid, kWorkedExample);
+    QSignalSpy inserted(&grid, &DataGridModel::rowsInserted);
+    grid.SetRowCount(32001);
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(inserted.at(0).at(1).toInt(), 2);
+    QCOMPARE(inserted.at(0).at(2).toInt(), 31999);
+    QCOMPARE(grid.rowCount(), 32000);
+    QCOMPARE(grid.Cell(4, 32000), QString());
+    QCOMPARE(grid.Cell(4, 2), QStringLiteral("23"));
+
+    QSignalSpy removed(&grid, &DataGridModel::rowsRemoved);
+    grid.SetRowCount(3);
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(grid.rowCount(), 2);
+}
+
+void TestDataGrid::CutOffCellsDoNotComeBack()
+{
+    DataGridModel grid;
+    Fill(grid, kWorkedExample);
+    grid.SetRowCount(2);
+    grid.SetColCount(3);
+    grid.SetRowCount(3);
+    grid.SetColCount(5);
+    QCOMPARE(grid.Cell(2, 1), QStringLiteral("11"));
+    QCOMPARE(grid.Cell(3, 1), QString());
+    QCOMPARE(grid.Cell(1, 2), QString());
+    QCOMPARE(grid.Cell(0, 2), QString());
+    QCOMPARE(grid.Cell(3, 0), QString());
+}
+
+void TestDataGrid::CellOutsideTheGridThrows_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("row");
+    QTest::addRow("column below 0") << -1 << 1;
+    QTest::addRow("column at the count") << 5 << 1;
+    QTest::addRow("row below 0") << 1 << -1;
+    QTest::addRow("row at the count") << 1 << 3;
+}
+
+void TestDataGrid::CellOutsideTheGridThrows()
+{
+    QFETCH(int, column);
+    QFETCH(int, row);
+    DataGridModel grid;
+    Fill(grid, kWorkedExample);
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, grid.Cell(column, row));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, grid.SetCell(column, row, QStringLiteral("1")));
+}
+
+void TestDataGrid::CompletenessLooksOnlyAtValueCells_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("complete");
+    QTest::addRow("all typed") << 1 << 1 << "10" << true;
+    QTest::addRow("first value empty") << 1 << 1 << "" << false;
+    QTest::addRow("last value empty") << 4 << 2 << "" << false;
+    QTest::addRow("blank value passes") << 2 << 2 << " " << true;
+    QTest::addRow("word passes") << 2 << 2 << "abc" << true;
+    QTest::addRow("empty reference") << 0 << 2 << "" << true;
+    QTest::addRow("empty header") << 3 << 0 << "" << true;
+}
+
+void TestDataGrid::CompletenessLooksOnlyAtValueCells()
+{
+    QFETCH(int, column);
+    QFETCH(int, row);
+    QFETCH(QString, text);
+    QFETCH(bool, complete);
+    DataGridModel grid;
+    Fill(grid, kWorkedExample);
+    grid.SetCell(column, row, text);
+    QCOMPARE(tulve::GridComplete(grid), complete);
+}
+
+void TestDataGrid::ValuesAndReferencesGoWhereTheLayoutSays()
+{
+    // 2 sites, 3 samples, 2 analyses: sample p, analysis a of site i is in
+    // column p * 2 + a + 1 of row i + 1.
+    NestedDataset dataset;
+    dataset.Resize(2, 3, 2);
+    DataGridModel grid;
+    grid.SetRowCount(3);
+    grid.SetColCount(7);
+    for (int site = 0; site < 2; ++site) {
+        grid.SetCell(0, site + 1, QStringLiteral("site %1").arg(site));
+        for (int column = 1; column < 7; ++column)
+            grid.SetCell(column, site + 1, QString::number(site * 100 + column));
+    }
+
+    tulve::GridToDataset(grid, dataset, QLocale());
+    QCOMPARE(dataset.Value(1, 2, 1), 106.0f);
+    QCOMPARE(dataset.Value(0, 1, 0), 3.0f);
+    QCOMPARE(dataset.SiteReference(1), std::string("site 1"));
+
+    NestedDataset other;
+    other.Resize(2, 3, 2);
+    other.SetValue(1, 2, 1, 0.1f);
+    other.SetValue(0, 0, 1, 1e3f);
+    other.SetSiteReference(0, "A");
+    tulve::DatasetToGrid(other, grid, QLocale());
+    QCOMPARE(grid.Cell(6, 2), QStringLiteral("0.1"));
+    QCOMPARE(grid.Cell(2, 1), QStringLiteral("1000"));
+    QCOMPARE(grid.Cell(5, 2), QStringLiteral("0"));
+    QCOMPARE(grid.Cell(0, 1), QStringLiteral("A"));
+    QCOMPARE(grid.Cell(0, 2), QString());
+}
+
+void TestDataGrid::ReferencesAreCopiedExactly()
+{
+    DataGridModel grid;
+    Fill(grid, kWorkedExample);
+    grid.SetCell(0, 1, QStringLiteral("  Lake 7, shore "));
+    grid.SetCell(0, 2, QString());
+    NestedDataset dataset;
+    dataset.Resize(2, 2, 2);
+    tulve::GridToDataset(grid, dataset, QLocale());
+    QCOMPARE(dataset.SiteReference(0), std::string("  Lake 7, shore "));
+    QCOMPARE(dataset.SiteReference(1), std::string());
+    QCOMPARE(grid.Cell(0, 1), QStringLiteral("  Lake 7, shore "));
+}
+
+void TestDataGrid::RefusedCellNamesItsTextAndPlace_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    const QString place = QStringLiteral(" (site row 2, value column 3)");
+    QTest::addRow("blank") << " "
+                           << "' ' is not a valid number" + place;
+    QTest::addRow("empty") << ""
+                           << "'' is not a valid number" + place;
+    QTest::addRow("word") << "abc"
+                          << "'abc' is not a valid number" + place;
+    QTest::addRow("group separator") << "1,000"
+                                     << "'1,000' is not a valid number" + place;
+    QTest::addRow("nan") << "nan"
+                         << "'nan' is not a valid number" + place;
+    QTest::addRow("inf") << "inf"
+                         << "'inf' is not a valid number" + place;
+    QTest::addRow("beyond single precision")
+        << "1e39"
+        << "'1e39' is outside the range of a measurement (about 3.4E38)" + place;
+}
+
+void TestDataGrid::RefusedCellNamesItsTextAndPlace()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+
+    DataGridModel grid;
+    Fill(grid, kWorkedExample);
+    grid.SetCell(3, 2, text);
+    grid.SetCell(0, 2, QStringLiteral("S2 new"));
+    NestedDataset dataset;
+    dataset.Resize(2, 2, 2);
+    for (int site = 0; site < 2; ++site)
+        for (int sample = 0; sample < 2; ++sample)
+            for (int analysis = 0; analysis < 2; ++analysis)
+                dataset.SetValue(site, sample, analysis, -1.0f);
+
+    try {
+        tulve::GridToDataset(grid, dataset, QLocale());
+        QFAIL("the transfer accepted the cell");
+    } catch (const CellConversionError& error) {
+        QCOMPARE(QString::fromStdString(error.what()), message);
+        QCOMPARE(error.Column(), 3);
+        QCOMPARE(error.Row(), 2);
+    }
+    // Everything before the cell is copied, nothing after it.
+    QCOMPARE(dataset.Value(0, 1, 1), 13.0f);
+    QCOMPARE(dataset.SiteReference(1), std::string("S2 new"));
+    QCOMPARE(dataset.Value(1, 0, 1), 21.0f);
+    QCOMPARE(dataset.Value(1, 1, 1), -1.0f);
+}
+
+void TestDataGrid::TransfersFollowTheLocale()
+{
+    const QLocale german(QLocale::German, QLocale::Germany);
+    DataGridModel grid;
+    Fill(grid, kWorkedExample);
+    grid.SetCell(1, 1, QStringLiteral("10,5"));
+    NestedDataset dataset;
+    dataset.Resize(2, 2, 2);
+    tulve::GridToDataset(grid, dataset, german);
+    QCOMPARE(dataset.Value(0, 0, 0), 10.5f);
+
+    dataset.SetValue(1, 1, 1, 0.1f);
+    tulve::DatasetToGrid(dataset, grid, german);
+    QCOMPARE(grid.Cell(4, 2), QStringLiteral("0,1"));
+
+    grid.SetCell(1, 1, QStringLiteral("10.5"));
+    QVERIFY_THROWS_EXCEPTION(CellConversionError, tulve::GridToDataset(grid, dataset, german));
+}
+
+void TestDataGrid::DatasetToGridWritesOnlyTheDatasetsCells()
+{
+    // A grid larger than the dataset keeps what lies outside its shape.
+    DataGridModel grid;
+    grid.SetRowCount(4);
+    grid.SetColCount(6);
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 6; ++column)
+            grid.SetCell(column, row, QStringLiteral("keep"));
+    NestedDataset dataset;
+    dataset.Resize(2, 2, 2);
+    tulve::DatasetToGrid(dataset, grid, QLocale());
+
+    for (int column = 0; column < 6; ++column)
+        QCOMPARE(grid.Cell(column, 0), QStringLiteral("keep"));
+    QCOMPARE(grid.Cell(4, 2), QStringLiteral("0"));
+    QCOMPARE(grid.Cell(5, 1), QStringLiteral("keep"));
+    QCOMPARE(grid.Cell(1, 3), QStringLiteral("keep"));
+}
+
+QTEST_GUILESS_MAIN(TestDataGrid)
+#include "tst_DataGrid.moc"
