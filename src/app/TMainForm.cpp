@@ -1,0 +1,926 @@
+#include "app/TMainForm.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "analysis/AnalysisResults.h"
+#include "analysis/AnalysisRun.h"
+#include "analysis/ResultsReport.h"
+#include "analysis/RobustAnova.h"
+#include "app/ClipPlayer.h"
+#include "app/DataGridModel.h"
+#include "app/GridTransfer.h"
+#include "app/LocaleNumbers.h"
+#include "app/QtPrompts.h"
+#include "app/RunGuarded.h"
+#include "chart/PieChart.h"
+#include "chart/PieChartView.h"
+#include "chart/PieSeries.h"
+#include "dataset/NestedDataset.h"
+
+TMainForm* MainForm = nullptr;
+
+namespace {
+
+// The designed outer size; Qt sizes the client area, the window manager adds
+// the frame, so the client gets what the design's frame left it.
+constexpr QSize kOuterSize{671, 540};
+constexpr QSize kClientSize{663, 513};
+constexpr int kPanelHeight = 57;
+constexpr int kAnimationWidth = 119;
+constexpr int kStatusBarHeight = 19;
+constexpr int kStartDelayMs = 3000;
+constexpr int kSpinnerMinimum = 2;
+
+const QString kSiteRefHeader = QStringLiteral("Site Ref.");
+
+// "MS Sans Serif" is a Windows bitmap font; Liberation Sans has the metrics of
+// Arial, which is close to it at 11 pixels.
+QFont WindowFont()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                      QStringLiteral("DejaVu Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    return font;
+}
+
+// Asking for the Windows family lets fontconfig pick its metric twin
+// (Liberation Mono); the hints cover systems without that alias.
+QFont ReportFont()
+{
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    font.setPixelSize(11);
+    return font;
+}
+
+// A caption button of ToolBar1 that drops its menu, drawn like a menu bar's
+// entry: without the arrow that marks a tool button's menu.
+class MenuBarButton : public QToolButton
+{
+public:
+    MenuBarButton(const QString& caption, QMenu* menu, QWidget* parent) : QToolButton(parent)
+    {
+        setText(caption);
+        setMenu(menu);
+        setPopupMode(QToolButton::InstantPopup);
+        setToolButtonStyle(Qt::ToolButtonTextOnly);
+        setAutoRaise(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        option.features &= ~QStyleOptionToolButton::HasMenu;
+        painter.drawComplexControl(QStyle::CC_ToolButton, option);
+    }
+};
+
+// The grips of a control bar: one band handle left of each tool bar.
+class ControlBar : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        for (const QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) {
+            QStyleOption option;
+            option.initFrom(this);
+            option.state |= QStyle::State_Horizontal;
+            const QRect bar_rect = bar->geometry();
+            option.rect = QRect(2, bar_rect.top() + 1, 6, bar_rect.height() - 2);
+            painter.drawPrimitive(QStyle::PE_IndicatorToolBarHandle, option);
+        }
+    }
+};
+
+// Marks a stretch of the program's own changes of tabs, grid shape or current
+// cell, whose signals must not run the user's handlers.
+class ProgramChange
+{
+public:
+    explicit ProgramChange(bool& flag) : m_flag(flag), m_old(flag) { m_flag = true; }
+    ~ProgramChange() { m_flag = m_old; }
+    ProgramChange(const ProgramChange&) = delete;
+    ProgramChange& operator=(const ProgramChange&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_old;
+};
+
+QSpinBox* MakeDimensionSpinner(const QString& name, QWidget* parent)
+{
+    auto* spinner = new QSpinBox(parent);
+    spinner->setObjectName(name);
+    spinner->setRange(kSpinnerMinimum, tulve::NestedDataset::kMaxCount);
+    spinner->setValue(kSpinnerMinimum);
+    spinner->setWrapping(false);
+    spinner->setGroupSeparatorShown(true);
+    // Each accepted position reshapes grid and dataset: reshaping on every
+    // keystroke of "32000" would build and drop grids of 3, 32, 320 and 3200
+    // rows, and could refuse a shape the user is only passing through.
+    spinner->setKeyboardTracking(false);
+    spinner->setAlignment(Qt::AlignRight);
+    return spinner;
+}
+
+} // namespace
+
+TMainForm::TMainForm(std::unique_ptr<tulve::Prompts> prompts, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint),
+      m_prompts(std::move(prompts)), m_dataset(std::make_unique<tulve::NestedDataset>()),
+      m_results(std::make_unique<tulve::AnalysisResults>()),
+      m_report(std::make_unique<tulve::ResultsReport>())
+{
+    if (!m_prompts)
+        m_prompts = std::make_unique<tulve::QtPrompts>(this);
+    MainForm = this;
+
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("TULVE"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/tulve.svg")));
+    setFont(WindowFont());
+
+    CreateActions();
+    CreateMenus();
+    CreatePanel();
+    CreatePages();
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Panel1);
+    layout->addWidget(PageControl1, 1);
+    setCentralWidget(central);
+
+    StatusBar1 = statusBar();
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setFixedHeight(kStatusBarHeight);
+
+    resize(kClientSize);
+    setMaximumSize(kClientSize);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(kOuterSize.width() / 2, kOuterSize.height() / 2));
+    }
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(kStartDelayMs);
+    connect(Timer1, &QTimer::timeout, this, [this] { Guarded(&TMainForm::Timer1Timer); });
+    Timer1->start();
+
+    FormCreate();
+}
+
+TMainForm::~TMainForm()
+{
+    FormDestroy();
+    if (MainForm == this)
+        MainForm = nullptr;
+}
+
+void TMainForm::Bind(QAction* action, void (TMainForm::*handler)())
+{
+    connect(action, &QAction::triggered, this, [this, handler] { Guarded(handler); });
+}
+
+bool TMainForm::Guarded(void (TMainForm::*handler)())
+{
+    return tulve::RunGuarded(*m_prompts, [this, handler] { (this->*handler)(); });
+}
+
+void TMainForm::CreateActions()
+{
+    auto make = [this](QAction*& action, const char* name, const QString& text, const char* icon,
+                       void (TMainForm::*handler)()) {
+        action = new QAction(text, this);
+        action->setObjectName(QLatin1String(name));
+        if (icon != nullptr)
+            action->setIcon(QIcon(QStringLiteral(":/icons/") + QLatin1String(icon)));
+        Bind(action, handler);
+    };
+
+    make(FileNew, "FileNew", QStringLiteral("&New Project..."), "new.svg",
+         &TMainForm::FileNewClick);
+    make(FileOpen, "FileOpen", QStringLiteral("&Open Project..."), "open.svg",
+         &TMainForm::FileOpenClick);
+    make(FileSave, "FileSave", QStringLiteral("&Save Project..."), "save.svg",
+         &TMainForm::FileSaveClick);
+    make(FileSaveAs, "FileSaveAs", QStringLiteral("Save Project &As..."), nullptr,
+         &TMainForm::FileSaveAsClick);
+    make(FilePrintSetup, "FilePrintSetup", QStringLiteral("Print Set&up..."), nullptr,
+         &TMainForm::FilePrintSetupClick);
+    make(FilePrint, "FilePrint", QStringLiteral("&Print"), "print.svg", &TMainForm::FilePrintClick);
+    make(FileClose, "FileClose", QStringLiteral("&Close"), "close.svg", &TMainForm::FileCloseClick);
+    make(FileExit, "FileExit", QStringLiteral("E&xit"), nullptr, &TMainForm::FileExitClick);
+    make(EditUndo, "EditUndo", QStringLiteral("&Undo"), nullptr, &TMainForm::EditUndoClick);
+    make(EditCut, "EditCut", QStringLiteral("Cu&t"), "cut.svg", &TMainForm::EditCutClick);
+    make(EditCopy, "EditCopy", QStringLiteral("&Copy"), "copy.svg", &TMainForm::EditCopyClick);
+    make(EditPaste, "EditPaste", QStringLiteral("&Paste"), "paste.svg", &TMainForm::EditPasteClick);
+    make(EditSelectAll, "EditSelectAll", QStringLiteral("Select &All"), nullptr,
+         &TMainForm::EditSelectAllClick);
+    // The design leaves "&Run" without a command; it runs the analysis as the
+    // Run button does, and is enabled and disabled with it.
+    make(RunRun, "RunRun", QStringLiteral("&Run"), "run.svg", &TMainForm::RunButtonClick);
+    make(ToolsImport, "ToolsImport", QStringLiteral("I&mport File"), nullptr,
+         &TMainForm::ToolsImportClick);
+    make(ToolsExport, "ToolsExport", QStringLiteral("E&xport File"), nullptr,
+         &TMainForm::ToolsExportClick);
+    make(ToolsChartOptions, "ToolsChartOptions", QStringLiteral("Chart &Options"),
+         "chart-options.svg", &TMainForm::ChartOptionsButtonClick);
+    make(SetProportionofOutliers1, "SetProportionofOutliers1",
+         QStringLiteral("&Set Proportion of Outliers"), nullptr,
+         &TMainForm::SetProportionofOutliers1Click);
+    make(HelpContents, "HelpContents", QStringLiteral("&Contents"), "help.svg",
+         &TMainForm::HelpButtonClick);
+    make(HelpAbout, "HelpAbout", QStringLiteral("&About"), nullptr, &TMainForm::HelpAboutClick);
+
+    // Tool buttons: the text is the designed hint, shown as the tool tip.
+    make(FileNewButton, "FileNewButton", QStringLiteral("New"), "new.svg",
+         &TMainForm::FileNewClick);
+    make(FileOpenButton, "FileOpenButton", QStringLiteral("Open"), "open.svg",
+         &TMainForm::FileOpenClick);
+    make(CloseButton, "CloseButton", QStringLiteral("Close"), "close.svg",
+         &TMainForm::FileCloseClick);
+    make(FileSaveButton, "FileSaveButton", QStringLiteral("Save"), "save.svg",
+         &TMainForm::FileSaveClick);
+    make(FilePrintButton, "FilePrintButton", QStringLiteral("Print"), "print.svg",
+         &TMainForm::FilePrintClick);
+    make(RunButton, "RunButton", QStringLiteral("Run"), "run.svg", &TMainForm::RunButtonClick);
+    make(ChartOptionsButton, "ChartOptionsButton", QStringLiteral("Chart Options"),
+         "chart-options.svg", &TMainForm::ChartOptionsButtonClick);
+    make(HelpButton, "HelpButton", QStringLiteral("Help"), "help.svg", &TMainForm::HelpButtonClick);
+}
+
+void TMainForm::CreateMenus()
+{
+    auto menu = [this](QMenu*& target, const char* name, const QString& title) {
+        target = new QMenu(title, this);
+        target->setObjectName(QLatin1String(name));
+    };
+    menu(FileMenu, "FileMenu", QStringLiteral("&File"));
+    FileMenu->addActions({FileNew, FileOpen, FileSave, FileSaveAs});
+    FileMenu->addSeparator();
+    FileMenu->addActions({FilePrintSetup, FilePrint});
+    FileMenu->addSeparator();
+    FileMenu->addActions({FileClose, FileExit});
+
+    menu(EditMenu, "EditMenu", QStringLiteral("&Edit"));
+    EditMenu->addAction(EditUndo);
+    EditMenu->addSeparator();
+    EditMenu->addActions({EditCut, EditCopy, EditPaste});
+    EditMenu->addSeparator();
+    EditMenu->addAction(EditSelectAll);
+
+    menu(RunMenu, "RunMenu", QStringLiteral("&Run"));
+    RunMenu->addAction(RunRun);
+
+    menu(ToolsMenu, "ToolsMenu", QStringLiteral("&Tools"));
+    ToolsMenu->addActions({ToolsImport, ToolsExport, ToolsChartOptions, SetProportionofOutliers1});
+
+    menu(HelpMenu, "HelpMenu", QStringLiteral("&Help"));
+    HelpMenu->addActions({HelpContents, HelpAbout});
+}
+
+void TMainForm::CreateToolBars()
+{
+    ToolBar1 = new QToolBar(ControlBar1);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setContentsMargins(0, 0, 0, 0);
+    for (QMenu* menu : {FileMenu, EditMenu, RunMenu, ToolsMenu, HelpMenu}) {
+        auto* button = new MenuBarButton(menu->title(), menu, ToolBar1);
+        button->setObjectName(menu->objectName() + QStringLiteral("Button"));
+        button->setFixedHeight(21);
+        ToolBar1->addWidget(button);
+    }
+
+    ToolBar2 = new QToolBar(ControlBar1);
+    ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
+    ToolBar2->setMovable(false);
+    ToolBar2->setFloatable(false);
+    ToolBar2->setIconSize(QSize(16, 16));
+    ToolBar2->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    ToolBar2->setStyleSheet(QStringLiteral("QToolBar::separator { width: 8px; }"));
+    ToolBar2->addActions(
+        {FileNewButton, FileOpenButton, CloseButton, FileSaveButton, FilePrintButton});
+    ToolBar2->addSeparator();
+    ToolBar2->addAction(RunButton);
+    ToolBar2->addSeparator();
+    ToolBar2->addAction(ChartOptionsButton);
+    ToolBar2->addSeparator();
+    ToolBar2->addAction(HelpButton);
+    for (QAction* action : ToolBar2->actions())
+        if (QWidget* button = ToolBar2->widgetForAction(action); button && !action->isSeparator())
+            button->setFixedSize(23, 23);
+}
+
+void TMainForm::CreatePanel()
+{
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(kPanelHeight);
+    auto* panelLayout = new QHBoxLayout(Panel1);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->setSpacing(0);
+
+    ControlBar1 = new ControlBar(Panel1);
+    ControlBar1->setObjectName(QStringLiteral("ControlBar1"));
+    CreateToolBars();
+    auto* bands = new QVBoxLayout(ControlBar1);
+    bands->setContentsMargins(11, 2, 0, 2);
+    bands->setSpacing(2);
+    bands->addWidget(ToolBar1, 0, Qt::AlignLeft);
+    bands->addWidget(ToolBar2, 0, Qt::AlignLeft);
+    bands->addStretch(1);
+    ControlBar1->setEnabled(false);
+    panelLayout->addWidget(ControlBar1, 1);
+
+    Panel2 = new QWidget(Panel1);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFixedSize(kAnimationWidth, kPanelHeight);
+    Panel2->setAutoFillBackground(true);
+    QPalette white = Panel2->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    Panel2->setPalette(white);
+    auto* animationLayout = new QVBoxLayout(Panel2);
+    animationLayout->setContentsMargins(0, 0, 0, 0);
+    TavAnimate = new tulve::ClipPlayer(Panel2);
+    TavAnimate->setObjectName(QStringLiteral("TavAnimate"));
+    animationLayout->addWidget(TavAnimate);
+    panelLayout->addWidget(Panel2);
+}
+
+void TMainForm::CreateDataSheet()
+{
+    DataSheet = new QWidget;
+    DataSheet->setObjectName(QStringLiteral("DataSheet"));
+
+    DataGridCells = new tulve::DataGridModel(this);
+    DataGridCells->setObjectName(QStringLiteral("DataGridCells"));
+    DataGrid = new QTableView(DataSheet);
+    DataGrid->setObjectName(QStringLiteral("DataGrid"));
+    DataGrid->setModel(DataGridCells);
+    DataGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    DataGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    DataGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                              QAbstractItemView::AnyKeyPressed);
+    DataGrid->setShowGrid(true);
+    DataGrid->setWordWrap(false);
+    DataGrid->setCornerButtonEnabled(false);
+    // Fixed, uniform sections: the view then finds rows by arithmetic, which
+    // keeps 32000 sites as quick to grow and scroll as three.
+    QHeaderView* rows = DataGrid->verticalHeader();
+    rows->setMinimumSectionSize(1);
+    rows->setDefaultSectionSize(18);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->hide();
+    QHeaderView* columns = DataGrid->horizontalHeader();
+    columns->setMinimumSectionSize(1);
+    columns->setDefaultSectionSize(56);
+    columns->setSectionResizeMode(QHeaderView::Fixed);
+    columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    columns->setHighlightSections(false);
+    columns->setSectionsClickable(false);
+    columns->setFixedHeight(18);
+
+    connect(DataGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (!m_programChange)
+            DataGridSelectCell();
+    });
+    // A click on the cell that is already current selects it again.
+    connect(DataGrid, &QTableView::pressed, this, [this] { DataGridSelectCell(); });
+
+    RowEdit = RowUpDown = MakeDimensionSpinner(QStringLiteral("RowEdit"), DataSheet);
+    SampleEdit = SampleUpDown = MakeDimensionSpinner(QStringLiteral("SampleEdit"), DataSheet);
+    AnalysesEdit = AnalysesUpDown = MakeDimensionSpinner(QStringLiteral("AnalysesEdit"), DataSheet);
+    connect(RowEdit, &QSpinBox::valueChanged, this, [this] { Guarded(&TMainForm::RowEditChange); });
+    for (QSpinBox* spinner : {SampleEdit, AnalysesEdit})
+        connect(spinner, &QSpinBox::valueChanged, this,
+                [this] { Guarded(&TMainForm::AnalysesEditChange); });
+
+    Label1 = new QLabel(QStringLiteral("Number of Sites"), DataSheet);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label2 = new QLabel(QStringLiteral("Number of Replicate Samples"), DataSheet);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label3 = new QLabel(QStringLiteral("Number of Replicate Analyses"), DataSheet);
+    Label3->setObjectName(QStringLiteral("Label3"));
+
+    // The designed places: spinners at x 8, 176 and 408, each with its label
+    // a few pixels to its right, below the grid.
+    auto* dimensions = new QHBoxLayout;
+    dimensions->setSpacing(0);
+    const struct
+    {
+        QSpinBox* Spinner;
+        QLabel* Label;
+        int Width;
+    } groups[] = {{RowEdit, Label1, 168}, {SampleEdit, Label2, 232}, {AnalysesEdit, Label3, 0}};
+    for (const auto& group : groups) {
+        auto* box = new QHBoxLayout;
+        box->setSpacing(8);
+        group.Spinner->setFixedSize(60, 21);
+        group.Label->setBuddy(group.Spinner);
+        box->addWidget(group.Spinner);
+        box->addWidget(group.Label);
+        box->addStretch(1);
+        auto* holder = new QWidget(DataSheet);
+        holder->setLayout(box);
+        box->setContentsMargins(0, 0, 0, 0);
+        if (group.Width > 0)
+            holder->setFixedWidth(group.Width);
+        dimensions->addWidget(holder, group.Width > 0 ? 0 : 1);
+    }
+
+    auto* sheetLayout = new QVBoxLayout(DataSheet);
+    sheetLayout->setContentsMargins(8, 8, 8, 8);
+    sheetLayout->setSpacing(15);
+    sheetLayout->addWidget(DataGrid, 1);
+    sheetLayout->addLayout(dimensions);
+}
+
+void TMainForm::CreateChartSheet()
+{
+    ChartSheet = new QWidget;
+    ChartSheet->setObjectName(QStringLiteral("ChartSheet"));
+    Chart1 = new tulve::PieChart(this);
+    Chart1->setObjectName(QStringLiteral("Chart1"));
+    Series1 = Chart1->AddSeries();
+    Series1->setObjectName(QStringLiteral("Series1"));
+    Chart1View = new tulve::PieChartView(Chart1, ChartSheet);
+    Chart1View->setObjectName(QStringLiteral("Chart1View"));
+    auto* layout = new QVBoxLayout(ChartSheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Chart1View);
+}
+
+void TMainForm::CreateResultsSheet()
+{
+    ResultsSheet = new QWidget;
+    ResultsSheet->setObjectName(QStringLiteral("ResultsSheet"));
+    Memo1 = new QPlainTextEdit(ResultsSheet);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setFont(ReportFont());
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* layout = new QVBoxLayout(ResultsSheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Memo1);
+}
+
+void TMainForm::CreatePages()
+{
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    CreateDataSheet();
+    CreateChartSheet();
+    CreateResultsSheet();
+    PageControl1->addTab(DataSheet, QStringLiteral("Data"));
+    PageControl1->addTab(ChartSheet, QStringLiteral("Chart"));
+    PageControl1->addTab(ResultsSheet, QStringLiteral("Results"));
+    PageControl1->setEnabled(false);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        if (!m_programChange)
+            Guarded(&TMainForm::PageControl1Change);
+    });
+}
+
+void TMainForm::FormCreate()
+{
+    SetActivePage(Page::Data);
+    PageControl1Change();
+
+    m_outlierFactor = tulve::kDefaultOutlierFactor;
+    m_beta = tulve::kConsistencyConstant;
+
+    RowEditChange();
+    AnalysesEditChange();
+    {
+        // A current cell from the start, so that the view's focus does not pick
+        // one and count as the user's selection.
+        ProgramChange change(m_programChange);
+        DataGrid->setCurrentIndex(DataGridCells->IndexOfCell(0, 1));
+    }
+
+    Memo1->clear();
+    Series1->Clear();
+
+    m_workingDir = QDir::currentPath();
+    // A folder that cannot be made is not reported here: the commands that
+    // write into it report their own failures.
+    std::error_code ignored;
+    for (const char* folder : {"Results", "Projects"})
+        std::filesystem::create_directories(
+            std::filesystem::path(m_workingDir.toStdString()) / folder, ignored);
+
+    const QString clip = m_workingDir + QStringLiteral("/Tav.avi");
+    if (QFileInfo::exists(clip) && TavAnimate->Load(clip))
+        TavAnimate->Start();
+
+    m_modelModified = false;
+}
+
+void TMainForm::FormDestroy()
+{
+    m_dataset->Resize(0, 0, 0);
+}
+
+QString TMainForm::ReportPath() const
+{
+    return m_workingDir + QStringLiteral("/Results/Results.txt");
+}
+
+TMainForm::Page TMainForm::ActivePage() const
+{
+    const int current = PageControl1->currentIndex();
+    if (current < 0 || !PageControl1->isTabVisible(current))
+        return Page::None;
+    const QWidget* page = PageControl1->widget(current);
+    if (page == DataSheet)
+        return Page::Data;
+    if (page == ResultsSheet)
+        return Page::Results;
+    if (page == ChartSheet)
+        return Page::Chart;
+    return Page::None;
+}
+
+void TMainForm::SetActivePage(Page page)
+{
+    QWidget* sheet = page == Page::Data      ? DataSheet
+                     : page == Page::Chart   ? ChartSheet
+                     : page == Page::Results ? ResultsSheet
+                                             : nullptr;
+    if (sheet == nullptr)
+        return;
+    ProgramChange change(m_programChange);
+    PageControl1->setCurrentWidget(sheet);
+}
+
+void TMainForm::SetPagesVisible(bool visible)
+{
+    ProgramChange change(m_programChange);
+    for (int index = 0; index < PageControl1->count(); ++index)
+        PageControl1->setTabVisible(index, visible);
+}
+
+void TMainForm::SetAboutBox(QDialog* aboutBox)
+{
+    m_aboutBox = aboutBox;
+}
+
+QPrinter& TMainForm::Printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
+
+void TMainForm::Timer1Timer()
+{
+    Timer1->stop();
+    ControlBar1->setEnabled(true);
+    PageControl1->setEnabled(true);
+    for (QAction* button : ToolBar2->actions())
+        button->setEnabled(true);
+    PageControl1Change();
+}
+
+void TMainForm::PageControl1Change()
+{
+    // Every state but the Data and the Results tab, no tab at all included,
+    // takes the Chart tab's column.
+    const Page page = ActivePage();
+    const bool data = page == Page::Data;
+    const bool results = page == Page::Results;
+    const bool chart = !data && !results;
+
+    for (QAction* action : {FilePrint, FilePrintSetup, FilePrintButton})
+        action->setEnabled(!data);
+    for (QAction* action : {EditUndo, EditCut, EditCopy, EditPaste, EditSelectAll})
+        action->setEnabled(results);
+    for (QAction* action : {ToolsImport, ToolsExport})
+        action->setEnabled(data);
+    for (QAction* action : {FileOpen, FileOpenButton})
+        action->setEnabled(!chart);
+    for (QAction* action : {ToolsChartOptions, ChartOptionsButton})
+        action->setEnabled(chart);
+    if (data) {
+        RunButton->setEnabled(true);
+        RunRun->setEnabled(true);
+    }
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    bool canClose = false;
+    tulve::RunGuarded(*m_prompts, [this, &canClose] { canClose = FormCloseQuery(); });
+    event->setAccepted(canClose);
+}
+
+bool TMainForm::FormCloseQuery()
+{
+    if (!m_prompts->Question(QStringLiteral("Exit Program?")))
+        return false;
+    // Close may ask to save the model; if that save fails it throws, and the
+    // window stays open with the model as it was.
+    FileCloseClick();
+    return true;
+}
+
+void TMainForm::FileNewClick()
+{
+    // Filled in with the project commands.
+}
+
+void TMainForm::FileOpenClick()
+{
+    // Filled in with the project commands.
+}
+
+void TMainForm::FileSaveClick()
+{
+    // Filled in with the project commands.
+}
+
+void TMainForm::FileSaveAsClick()
+{
+    // Filled in with the project commands.
+}
+
+void TMainForm::FileCloseClick()
+{
+    // Filled in with the project commands.
+}
+
+void TMainForm::FilePrintClick()
+{
+    // Filled in with printing.
+}
+
+void TMainForm::ToolsImportClick()
+{
+    // Filled in with the project commands.
+}
+
+void TMainForm::ToolsExportClick()
+{
+    // Filled in with the project commands.
+}
+
+void TMainForm::HelpButtonClick()
+{
+    // Filled in with the help command.
+}
+
+void TMainForm::FilePrintSetupClick()
+{
+    m_prompts->PrintSetup(Printer());
+}
+
+void TMainForm::FileExitClick()
+{
+    close();
+}
+
+void TMainForm::EditUndoClick()
+{
+    Memo1->undo();
+}
+
+void TMainForm::EditCutClick()
+{
+    Memo1->cut();
+}
+
+void TMainForm::EditCopyClick()
+{
+    Memo1->copy();
+}
+
+void TMainForm::EditPasteClick()
+{
+    Memo1->paste();
+}
+
+void TMainForm::EditSelectAllClick()
+{
+    Memo1->selectAll();
+}
+
+void TMainForm::HelpAboutClick()
+{
+    if (m_aboutBox)
+        m_prompts->ShowModal(*m_aboutBox);
+}
+
+void TMainForm::ChartOptionsButtonClick()
+{
+    // Shows the chart options dialog once it exists.
+}
+
+bool TMainForm::ResizeDatasetToSpinners()
+{
+    const int sites = RowUpDown->value();
+    const int samples = SampleUpDown->value();
+    const int analyses = AnalysesUpDown->value();
+    std::string why;
+    if (!tulve::NestedDataset::ShapeAllowed(sites, samples, analyses, &why)) {
+        SetSpinnersQuietly(m_acceptedSites, m_acceptedSamples, m_acceptedAnalyses);
+        m_prompts->Notice(QString::fromStdString(why));
+        return false;
+    }
+    try {
+        m_dataset->Resize(sites, samples, analyses);
+    } catch (...) {
+        SetSpinnersQuietly(m_acceptedSites, m_acceptedSamples, m_acceptedAnalyses);
+        throw;
+    }
+    m_acceptedSites = sites;
+    m_acceptedSamples = samples;
+    m_acceptedAnalyses = analyses;
+    return true;
+}
+
+void TMainForm::SetSpinnersQuietly(int sites, int samples, int analyses)
+{
+    const QSignalBlocker rowBlocker(RowUpDown);
+    const QSignalBlocker sampleBlocker(SampleUpDown);
+    const QSignalBlocker analysesBlocker(AnalysesUpDown);
+    RowUpDown->setValue(sites);
+    SampleUpDown->setValue(samples);
+    AnalysesUpDown->setValue(analyses);
+}
+
+// The dataset is resized before the grid is reshaped, unlike the designed
+// order: a refused or failed resize then leaves both as they were.
+void TMainForm::RowEditChange()
+{
+    if (!ResizeDatasetToSpinners())
+        return;
+    ProgramChange change(m_programChange);
+    DataGridCells->SetRowCount(RowUpDown->value() + 1);
+    DataGridCells->SetCell(0, 0, kSiteRefHeader);
+}
+
+void TMainForm::AnalysesEditChange()
+{
+    if (!ResizeDatasetToSpinners())
+        return;
+    ProgramChange change(m_programChange);
+    const int columns = AnalysesUpDown->value() * SampleUpDown->value() + 1;
+    DataGridCells->SetColCount(columns);
+    for (int column = 1; column < columns; ++column)
+        DataGridCells->SetCell(column, 0, QStringLiteral("     ") + QString::number(column));
+}
+
+void TMainForm::DataGridSelectCell()
+{
+    m_modelModified = true;
+}
+
+void TMainForm::SelectCell(int column, int row)
+{
+    const QModelIndex cell = DataGridCells->IndexOfCell(column, row);
+    if (!cell.isValid())
+        return;
+    ProgramChange change(m_programChange);
+    DataGrid->setCurrentIndex(cell);
+    DataGrid->scrollTo(cell);
+}
+
+void TMainForm::CheckGrid()
+{
+    try {
+        tulve::GridToDataset(*DataGridCells, *m_dataset, QLocale());
+    } catch (const tulve::CellConversionError& error) {
+        // The message names the cell; showing it as well saves the user the
+        // search through thousands of rows.
+        SelectCell(error.Column(), error.Row());
+        throw;
+    }
+}
+
+void TMainForm::RunButtonClick()
+{
+    if (!tulve::GridComplete(*DataGridCells)) {
+        m_prompts->Notice(QStringLiteral("Incomplete Dataset"));
+        return;
+    }
+    CheckGrid();
+    Series1->Clear();
+    Memo1->clear();
+
+    tulve::RobustConvergence convergence;
+    {
+        // The report must not stay open when the analysis throws.
+        struct CloseOnExit
+        {
+            tulve::ResultsReport& Report;
+            ~CloseOnExit() { Report.CloseReport(); }
+        } closeOnExit{*m_report};
+
+        if (!m_report->OpenReport(ReportPath().toStdString()))
+            m_prompts->Notice(QStringLiteral("Cannot open results output file"));
+        convergence = tulve::RunAnalysis(
+            *m_dataset, m_outlierFactor, m_beta, *m_results, *m_report,
+            [this](const tulve::ChartSlice& slice) { Series1->AddSlice(slice); });
+
+        SetActivePage(Page::Chart);
+        RunButton->setEnabled(false);
+        RunRun->setEnabled(false);
+        PageControl1Change();
+    }
+    LoadResultsText(ReportPath());
+
+    for (tulve::StageEnd end : convergence.End) {
+        if (end == tulve::StageEnd::PassLimit) {
+            m_prompts->Notice(QStringLiteral(
+                "The robust iteration was stopped at its limit before it settled; the robust "
+                "results are those of its last pass."));
+            break;
+        }
+    }
+}
+
+void TMainForm::LoadResultsText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\": %2")
+                                     .arg(QDir::toNativeSeparators(path), file.errorString())
+                                     .toStdString());
+    // Results files saved by the Windows program end their lines in CR LF.
+    QString text = QString::fromUtf8(file.readAll());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    Memo1->setPlainText(text);
+}
+
+void TMainForm::SetProportionofOutliers1Click()
+{
+    const QLocale locale;
+    const QString shown = tulve::FloatToStr(m_outlierFactor, locale);
+    const std::optional<QString> answer = m_prompts->InputQuery(
+        QStringLiteral("Set Proportion of Outliers"),
+        QStringLiteral("Proportion of Outliers (x standard deviation)"), shown);
+    // Confirming the text unchanged keeps the factor exact, even one whose
+    // 15-digit text would read back as a neighbouring number.
+    if (!answer || *answer == shown)
+        return;
+    const std::optional<double> factor = tulve::ReadLocaleNumber(*answer, locale);
+    if (!factor)
+        throw std::invalid_argument(
+            QStringLiteral("'%1' is not a valid number.").arg(*answer).toStdString());
+    if (!tulve::OutlierFactorValid(*factor))
+        throw std::invalid_argument(
+            QStringLiteral("The proportion of outliers must be 0 or more; '%1' was not accepted.")
+                .arg(*answer)
+                .toStdString());
+    m_outlierFactor = *factor;
+}
