@@ -13,6 +13,8 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -71,8 +73,12 @@ void ChartExportTest::init()
 
 void ChartExportTest::workedExampleLooksLikeTheResultsChart()
 {
+    // Through the path overload, as the command-line tool writes it.
     const QString path = m_dir->filePath("worked.png");
-    QVERIFY(ExportChart(*m_chart, path, kChartTabSize));
+    std::string error;
+    QVERIFY(
+        ExportChart(*m_chart, std::filesystem::path(path.toStdString()), kChartTabSize, &error));
+    QVERIFY(error.empty());
     const QImage image = QImage(path).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(image.size(), kChartTabSize);
 
@@ -134,9 +140,19 @@ void ChartExportTest::writesTheFormatOfTheExtension()
     const QByteArray contents = Contents(path);
     QVERIFY(contents.startsWith(magic));
     if (magic.startsWith("<?xml")) {
-        QVERIFY(contents.contains("<svg"));
         QVERIFY(contents.contains("Percentage Variances"));
         QVERIFY(contents.contains("Geochemical"));
+        // Drawn back, the vector picture shows the same pie as the bitmap.
+        QSvgRenderer svg(contents);
+        QVERIFY(svg.isValid());
+        QCOMPARE(svg.viewBox(), QRect(QPoint(0, 0), kChartTabSize));
+        QImage drawn(kChartTabSize, QImage::Format_RGB32);
+        drawn.fill(Qt::white);
+        QPainter painter(&drawn);
+        svg.render(&painter);
+        painter.end();
+        const double bitmapBlue = BluePixels(RenderChartImage(*m_chart, kChartTabSize));
+        QVERIFY(std::abs(BluePixels(drawn) / bitmapBlue - 1.0) < 0.03);
     } else {
         const QImage image(path);
         QCOMPARE(image.size(), kChartTabSize);
