@@ -82,7 +82,7 @@ struct Chunk
     qsizetype Offset = 0; // of the chunk header
     qsizetype Body = 0;
     qsizetype Size = 0;
-    quint32 ListType = 0; // for RIFF and LIST chunks
+    quint32 ListType = 0; // for LIST chunks
 };
 
 // Walks the chunks of one list, [begin, end).
@@ -101,14 +101,16 @@ public:
             return false;
         chunk.Offset = m_pos;
         chunk.Id = m_bytes.U32(m_pos);
-        chunk.Size = m_bytes.U32(m_pos + 4);
+        const quint32 size = m_bytes.U32(m_pos + 4);
         chunk.Body = m_pos + 8;
-        if (chunk.Size > m_end - chunk.Body) {
+        // Compared unsigned: a 32-bit size may not fit a 32-bit qsizetype.
+        if (quint64(size) > quint64(m_end - chunk.Body)) {
             error = QStringLiteral("chunk '%1' at offset %2 runs past the end of its list")
                         .arg(FourCCText(chunk.Id))
                         .arg(chunk.Offset);
             return false;
         }
+        chunk.Size = qsizetype(size);
         chunk.ListType = 0;
         if (chunk.Id == kList) {
             if (chunk.Size < 4) {
@@ -563,13 +565,14 @@ bool AviClip::LoadData(QByteArrayView data, QString* error)
 
     if (!bytes.Has(0, 12) || bytes.U32(0) != kRiff || bytes.U32(8) != kAvi)
         return fail(QStringLiteral("not an AVI file"));
-    const qsizetype riffSize = bytes.U32(4);
-    if (riffSize < 4)
+    const quint32 declared = bytes.U32(4);
+    if (declared < 4)
         return fail(QStringLiteral("RIFF header is corrupt"));
-    if (riffSize > bytes.Size() - 8)
+    if (quint64(declared) > quint64(bytes.Size() - 8))
         return fail(QStringLiteral("file is truncated (%1 of %2 bytes)")
                         .arg(bytes.Size())
-                        .arg(riffSize + 8));
+                        .arg(quint64(declared) + 8));
+    const qsizetype riffSize = qsizetype(declared);
 
     Headers headers;
     bool haveHeaders = false;
