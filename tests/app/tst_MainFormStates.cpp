@@ -4,10 +4,12 @@
 #include <stdexcept>
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -64,6 +66,8 @@ private Q_SLOTS:
 
     void StartsShapedAndLocked();
     void TimerUnlocksOnce();
+    void MenusDropOnTheirMnemonicOnceStarted_data();
+    void MenusDropOnTheirMnemonicOnceStarted();
     void EnablingTableFollowsTheActiveTab_data();
     void EnablingTableFollowsTheActiveTab();
     void OnlyTheDataTabEnablesRunAgain();
@@ -147,6 +151,45 @@ void TestMainFormStates::TimerUnlocksOnce()
     // column of the table.
     QVERIFY(!form.FilePrintButton->isEnabled());
     QVERIFY(!form.ChartOptionsButton->isEnabled());
+}
+
+void TestMainFormStates::MenusDropOnTheirMnemonicOnceStarted_data()
+{
+    QTest::addColumn<bool>("started");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("menu");
+    QTest::addRow("Alt+F before the timer") << false << int(Qt::Key_F) << "";
+    QTest::addRow("Alt+F") << true << int(Qt::Key_F) << "FileMenu";
+    QTest::addRow("Alt+E") << true << int(Qt::Key_E) << "EditMenu";
+    QTest::addRow("Alt+R") << true << int(Qt::Key_R) << "RunMenu";
+    QTest::addRow("Alt+T") << true << int(Qt::Key_T) << "ToolsMenu";
+    QTest::addRow("Alt+H") << true << int(Qt::Key_H) << "HelpMenu";
+}
+
+void TestMainFormStates::MenusDropOnTheirMnemonicOnceStarted()
+{
+    QFETCH(bool, started);
+    QFETCH(int, key);
+    QFETCH(QString, menu);
+
+    m_fixture.Create(started);
+    TMainForm& form = m_fixture.Form();
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    // A dropped menu runs its own event loop until it closes: the timer looks
+    // at what is open from inside that loop and closes it.
+    QString opened;
+    QTimer::singleShot(0, &form, [&opened] {
+        if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            opened = popup->objectName();
+            popup->close();
+        }
+    });
+    QTest::keyClick(&form, Qt::Key(key), Qt::AltModifier);
+    QCoreApplication::processEvents();
+    QCOMPARE(opened, menu);
 }
 
 void TestMainFormStates::EnablingTableFollowsTheActiveTab_data()

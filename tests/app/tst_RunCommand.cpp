@@ -74,6 +74,7 @@ private Q_SLOTS:
     void EqualValuesRunToTheEnd();
     void OutlierFactorDialog_data();
     void OutlierFactorDialog();
+    void ConfirmingTheShownFactorKeepsItExactly();
     void NewFactorChangesTheNextRun();
     void SpinnerRefusesAShapeTooLarge_data();
     void SpinnerRefusesAShapeTooLarge();
@@ -281,6 +282,23 @@ void TestRunCommand::OutlierFactorDialog()
         QVERIFY2(prompts.Last().Text.contains(QStringLiteral("'%1'").arg(typed)),
                  qPrintable(prompts.Last().Text));
     QCOMPARE(form.Beta(), 0.7785f);
+}
+
+void TestRunCommand::ConfirmingTheShownFactorKeepsItExactly()
+{
+    m_fixture.Create();
+    TMainForm& form = m_fixture.Form();
+    tulve::ScriptedPrompts& prompts = m_fixture.Prompts();
+    // 17 digits reach a double that 15 digits show as "0.3".
+    const double factor = 0.1 + 0.2;
+    prompts.AnswerInputQuery(QStringLiteral("0.30000000000000004"));
+    form.SetProportionofOutliers1->trigger();
+    QVERIFY(form.OutlierFactor() == factor);
+
+    prompts.AnswerInputQuery(QStringLiteral("0.3"));
+    form.SetProportionofOutliers1->trigger();
+    QCOMPARE(prompts.Last().Text, QStringLiteral("0.3"));
+    QVERIFY(form.OutlierFactor() == factor);
 }
 
 void TestRunCommand::NewFactorChangesTheNextRun()
