@@ -31,6 +31,9 @@ int main(int argc, char** argv)
         TAboutBox aboutBox(&mainForm);
         mainForm.SetAboutBox(&aboutBox);
         mainForm.show();
+        // Without a window manager to keep it on top, the window shown last
+        // would cover the splash.
+        splash->raise();
         return application.exec();
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
