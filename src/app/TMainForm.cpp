@@ -37,6 +37,7 @@
 #include "analysis/ResultsReport.h"
 #include "analysis/RobustAnova.h"
 #include "app/ClipPlayer.h"
+#include "app/DataGridDelegate.h"
 #include "app/DataGridModel.h"
 #include "app/GridTransfer.h"
 #include "app/LocaleNumbers.h"
@@ -406,6 +407,9 @@ void TMainForm::CreateDataSheet()
     DataGrid = new QTableView(DataSheet);
     DataGrid->setObjectName(QStringLiteral("DataGrid"));
     DataGrid->setModel(DataGridCells);
+    DataGridEditor = new tulve::DataGridDelegate(DataGrid);
+    DataGridEditor->setObjectName(QStringLiteral("DataGridEditor"));
+    DataGrid->setItemDelegate(DataGridEditor);
     DataGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
     DataGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
     DataGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -849,6 +853,7 @@ void TMainForm::CheckGrid()
 
 void TMainForm::RunButtonClick()
 {
+    DataGridEditor->FinishEditing();
     if (!tulve::GridComplete(*DataGridCells)) {
         m_prompts->Notice(QStringLiteral("Incomplete Dataset"));
         return;

@@ -26,6 +26,7 @@ class QWidget;
 
 namespace tulve {
 class ClipPlayer;
+class DataGridDelegate;
 class DataGridModel;
 class NestedDataset;
 class PieChart;
@@ -112,6 +113,7 @@ public:
 
     // Data tab.
     tulve::DataGridModel* DataGridCells = nullptr;
+    tulve::DataGridDelegate* DataGridEditor = nullptr;
     QTableView* DataGrid = nullptr;
     QSpinBox* RowEdit = nullptr;
     QSpinBox* RowUpDown = nullptr;

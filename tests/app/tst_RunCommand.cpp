@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -69,6 +71,7 @@ private Q_SLOTS:
     void WorkedExampleEndsOnTheChartWithTheReport();
     void RunMenuItemRunsAsTheButtonDoes();
     void IncompleteDatasetChangesNothing();
+    void RunTakesTheCellBeingTyped();
     void UnreadableCellStopsTheRunAndIsShown();
     void ReportThatCannotBeOpenedIsNoticed();
     void EqualValuesRunToTheEnd();
@@ -172,6 +175,26 @@ void TestRunCommand::IncompleteDatasetChangesNothing()
     QCOMPARE(form.Series1->Count(), 3);
     QCOMPARE(form.Memo1->toPlainText().toUtf8(), GoldenReport());
     QCOMPARE(MainFormFixture::ReadFile(m_fixture.Path("Results/Results.txt")), GoldenReport());
+}
+
+void TestRunCommand::RunTakesTheCellBeingTyped()
+{
+    m_fixture.Create();
+    TMainForm& form = m_fixture.Form();
+    form.show();
+    m_fixture.Type({{"S1", "10", "11", "12", "13"}, {"S2", "20", "21", "22", ""}});
+    // The last value is still in its editor when Run is pressed.
+    const QModelIndex cell = form.DataGridCells->IndexOfCell(4, 2);
+    form.DataGrid->setCurrentIndex(cell);
+    form.DataGrid->edit(cell);
+    QPointer<QLineEdit> editor = form.DataGrid->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    editor->setText(QStringLiteral("23"));
+    form.RunButton->trigger();
+
+    QCOMPARE(m_fixture.Cell(4, 2), QStringLiteral("23"));
+    QCOMPARE(form.Memo1->toPlainText().toUtf8(), GoldenReport());
+    QVERIFY(!editor || !editor->isVisible());
 }
 
 void TestRunCommand::UnreadableCellStopsTheRunAndIsShown()
