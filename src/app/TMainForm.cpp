@@ -126,8 +126,8 @@ protected:
             QStyleOption option;
             option.initFrom(this);
             option.state |= QStyle::State_Horizontal;
-            const QRect bar_rect = bar->geometry();
-            option.rect = QRect(2, bar_rect.top() + 1, 6, bar_rect.height() - 2);
+            const QRect barRect = bar->geometry();
+            option.rect = QRect(2, barRect.top() + 1, 6, barRect.height() - 2);
             painter.drawPrimitive(QStyle::PE_IndicatorToolBarHandle, option);
         }
     }
@@ -839,7 +839,7 @@ void TMainForm::SelectCell(int column, int row)
     DataGrid->scrollTo(cell);
 }
 
-void TMainForm::CheckGrid()
+void TMainForm::TransferGridToDataset()
 {
     try {
         tulve::GridToDataset(*DataGridCells, *m_dataset, QLocale());
@@ -858,7 +858,7 @@ void TMainForm::RunButtonClick()
         m_prompts->Notice(QStringLiteral("Incomplete Dataset"));
         return;
     }
-    CheckGrid();
+    TransferGridToDataset();
     Series1->Clear();
     Memo1->clear();
 

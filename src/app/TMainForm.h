@@ -233,8 +233,12 @@ private:
     // puts the spinners back and says why. Returns whether it resized.
     bool ResizeDatasetToSpinners();
     void SetSpinnersQuietly(int sites, int samples, int analyses);
-    void CheckGrid();
+    // The grid-to-dataset transfer in the user's locale; a refused cell is
+    // made the current cell before the error goes on to the user.
+    void TransferGridToDataset();
     void SelectCell(int column, int row);
+    // Replaces the results text with the file's lines; throws when the file
+    // cannot be opened.
     void LoadResultsText(const QString& path);
 
     std::unique_ptr<tulve::Prompts> m_prompts;
