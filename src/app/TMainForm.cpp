@@ -64,6 +64,12 @@ constexpr int kSpinnerMinimum = 2;
 
 const QString kSiteRefHeader = QStringLiteral("Site Ref.");
 
+// Through UTF-16, which every platform's path type converts from correctly.
+std::filesystem::path ToPath(const QString& text)
+{
+    return std::filesystem::path(text.toStdU16String());
+}
+
 // "MS Sans Serif" is a Windows bitmap font; Liberation Sans has the metrics of
 // Arial, which is close to it at 11 pixels.
 QFont WindowFont()
@@ -176,7 +182,6 @@ TMainForm::TMainForm(std::unique_ptr<tulve::Prompts> prompts, QWidget* parent)
 {
     if (!m_prompts)
         m_prompts = std::make_unique<tulve::QtPrompts>(this);
-    MainForm = this;
 
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("TULVE"));
@@ -215,6 +220,7 @@ TMainForm::TMainForm(std::unique_ptr<tulve::Prompts> prompts, QWidget* parent)
     Timer1->start();
 
     FormCreate();
+    MainForm = this;
 }
 
 TMainForm::~TMainForm()
@@ -560,8 +566,7 @@ void TMainForm::FormCreate()
     // write into it report their own failures.
     std::error_code ignored;
     for (const char* folder : {"Results", "Projects"})
-        std::filesystem::create_directories(
-            std::filesystem::path(m_workingDir.toStdString()) / folder, ignored);
+        std::filesystem::create_directories(ToPath(m_workingDir) / folder, ignored);
 
     const QString clip = m_workingDir + QStringLiteral("/Tav.avi");
     if (QFileInfo::exists(clip) && TavAnimate->Load(clip))
@@ -871,7 +876,7 @@ void TMainForm::RunButtonClick()
             ~CloseOnExit() { Report.CloseReport(); }
         } closeOnExit{*m_report};
 
-        if (!m_report->OpenReport(ReportPath().toStdString()))
+        if (!m_report->OpenReport(ToPath(ReportPath())))
             m_prompts->Notice(QStringLiteral("Cannot open results output file"));
         convergence = tulve::RunAnalysis(
             *m_dataset, m_outlierFactor, m_beta, *m_results, *m_report,
