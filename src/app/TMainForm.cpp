@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -105,6 +106,9 @@ public:
         setPopupMode(QToolButton::InstantPopup);
         setToolButtonStyle(Qt::ToolButtonTextOnly);
         setAutoRaise(true);
+        // The open menu holds the mouse, so the button may miss the leave
+        // event and would stay drawn raised after the menu closes.
+        connect(menu, &QMenu::aboutToHide, this, [this] { update(); });
     }
 
 protected:
@@ -114,6 +118,8 @@ protected:
         QStyleOptionToolButton option;
         initStyleOption(&option);
         option.features &= ~QStyleOptionToolButton::HasMenu;
+        if (!rect().contains(mapFromGlobal(QCursor::pos())))
+            option.state &= ~QStyle::State_MouseOver;
         painter.drawComplexControl(QStyle::CC_ToolButton, option);
     }
 };
