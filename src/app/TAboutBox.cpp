@@ -1,5 +1,7 @@
 #include "app/TAboutBox.h"
 
+#include <algorithm>
+
 #include <QFont>
 #include <QFrame>
 #include <QGuiApplication>
@@ -9,47 +11,11 @@
 #include <QScreen>
 #include <QShowEvent>
 
-#include <algorithm>
+#include "app/FormLabels.h"
 
-namespace {
-
-// "MS Sans Serif" is a Windows bitmap font; Liberation Sans has the metrics of
-// Arial, close to it at these small pixel heights.
-QFont PlainFont(int pixelHeight, bool bold)
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixelHeight);
-    font.setBold(bold);
-    return font;
-}
-
-// Asking for the Windows family by name lets fontconfig pick its metric twin
-// (Liberation Serif); the style hint covers systems without that alias.
-QFont TitleFont(int pixelHeight)
-{
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setStyleHint(QFont::Serif);
-    font.setPixelSize(pixelHeight);
-    font.setBold(true);
-    return font;
-}
-
-QLabel* PlaceLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
-                   int left, int top)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    label->setMargin(0);
-    label->adjustSize();
-    label->move(left, top);
-    return label;
-}
-
-} // namespace
+using tulve::PlaceLabel;
+using tulve::PlainFont;
+using tulve::TitleFont;
 
 TAboutBox::TAboutBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
