@@ -4,6 +4,7 @@
 #include "analysis/FigureFormat.h"
 #include "analysis/LevelIndexes.h"
 #include "analysis/Precision.h"
+#include "analysis/VarianceComponents.h"
 #include "dataset/NestedDataset.h"
 
 namespace tulve {
@@ -78,28 +79,12 @@ void ComputeClassicalAnova(NestedDataset& dataset, AnovaFigures& classical)
     ms[S] = Store(static_cast<double>(ss[S]) / ((samples - 1) * sites));
     ms[A] = Store(static_cast<double>(ss[A]) / ((analyses - 1) * samples * sites));
 
-    // A negative variance component is reported as 0, never as such.
-    auto& sd = classical.StandardDeviation;
-    sd[A] = StoredRoot(ms[A]);
-    const double sampling = static_cast<double>(ms[S]) - ms[A];
-    sd[S] = sampling >= 0 ? StoredRoot(sampling / analyses) : 0.0f;
-    const double geochemical = static_cast<double>(ms[G]) - ms[S];
-    sd[G] = geochemical >= 0 ? StoredRoot(geochemical / (analyses * samples)) : 0.0f;
+    ComputeLevelDeviations(classical, samples, analyses);
     for (std::size_t level : {G, S, A})
-        classical.StandardDeviationText[level] = PadFigure(FormatFigure(sd[level]));
+        classical.StandardDeviationText[level] =
+            PadFigure(FormatFigure(classical.StandardDeviation[level]));
 
-    const float total =
-        Store(static_cast<double>(sd[G]) * sd[G] + static_cast<double>(sd[S]) * sd[S] +
-              static_cast<double>(sd[A]) * sd[A]);
-    for (std::size_t level : {G, S, A}) {
-        classical.PercentageVariance[level] =
-            static_cast<double>(sd[level]) * sd[level] / total * 100;
-        classical.PercentageVarianceText[level] =
-            PadFigure(FormatFigure(classical.PercentageVariance[level]));
-    }
-
-    classical.TotalStandardDeviation = StoredRoot(total);
-    classical.TotalStandardDeviationText = FormatFigure(classical.TotalStandardDeviation);
+    ComputeShares(classical, {G, S, A});
 }
 
 } // namespace tulve

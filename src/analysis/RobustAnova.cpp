@@ -4,6 +4,7 @@
 #include "analysis/FigureFormat.h"
 #include "analysis/LevelIndexes.h"
 #include "analysis/Precision.h"
+#include "analysis/VarianceComponents.h"
 #include "dataset/NestedDataset.h"
 
 #include <algorithm>
@@ -270,28 +271,13 @@ RobustConvergence ComputeRobustAnova(NestedDataset& dataset, const AnovaFigures&
     }
 
     // Stage 4, the robust figures from the robust mean squares.
-    auto& ms = robust.MeanSquare;
+    ComputeLevelDeviations(robust, samples, analyses);
     auto& sd = robust.StandardDeviation;
-    sd[A] = StoredRoot(ms[A]);
-    const double sampling = static_cast<double>(ms[S]) - ms[A];
-    sd[S] = sampling >= 0 ? StoredRoot(sampling / analyses) : 0.0f;
-    const double geochemical = static_cast<double>(ms[G]) - ms[S];
-    sd[G] = geochemical >= 0 ? StoredRoot(geochemical / (analyses * samples)) : 0.0f;
     sd[M] = StoredRoot(static_cast<double>(sd[S]) * sd[S] + static_cast<double>(sd[A]) * sd[A]);
     for (std::size_t level : {G, S, A, M})
         robust.StandardDeviationText[level] = PadFigure(FormatFigure(sd[level]));
 
-    const float total =
-        Store(static_cast<double>(sd[G]) * sd[G] + static_cast<double>(sd[S]) * sd[S] +
-              static_cast<double>(sd[A]) * sd[A]);
-    for (std::size_t level : {G, S, A, M}) {
-        robust.PercentageVariance[level] = static_cast<double>(sd[level]) * sd[level] / total * 100;
-        robust.PercentageVarianceText[level] =
-            PadFigure(FormatFigure(robust.PercentageVariance[level]));
-    }
-
-    robust.TotalStandardDeviation = StoredRoot(total);
-    robust.TotalStandardDeviationText = FormatFigure(robust.TotalStandardDeviation);
+    ComputeShares(robust, {G, S, A, M});
 
     for (std::size_t level : {S, A, M}) {
         robust.RelativeUncertainty[level] = 200.0 * sd[level] / mu;
