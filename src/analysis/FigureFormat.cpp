@@ -10,34 +10,48 @@ namespace {
 
 // A double's exact decimal expansion has at most 767 significant digits, so
 // printing that many leaves nothing rounded: the digits below are the value's
-// own, which is what lets an exact tie be told from a near one.
+// own, which is what lets an exact tie be told from a near one. Printing them
+// all is slow, so 40 digits are tried first; they decide every case but one
+// that looks like a tie, where the exact digits are fetched.
 constexpr int kExactDigits = 767;
+constexpr int kFastDigits = 40;
 
 struct Digits
 {
-    std::string Mantissa; // `precision` digits, the first not 0
+    std::string Mantissa; // the significant digits, the first not 0
     int Exponent = 0;     // value = 0.Mantissa x 10^Exponent
 };
 
-Digits RoundedDigits(double magnitude, int precision)
+Digits ScientificDigits(double magnitude, int count)
 {
     char buffer[kExactDigits + 32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                      std::chars_format::scientific, kExactDigits - 1);
+                                      std::chars_format::scientific, count - 1);
     const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
     const std::size_t e = text.find('e');
-    std::string digits;
-    digits.reserve(kExactDigits);
+    Digits out;
+    out.Mantissa.reserve(static_cast<std::size_t>(count));
     for (char c : text.substr(0, e))
         if (c >= '0' && c <= '9')
-            digits.push_back(c);
-    int exponent = std::atoi(std::string(text.substr(e + 1)).c_str()) + 1;
+            out.Mantissa.push_back(c);
+    out.Exponent = std::atoi(std::string(text.substr(e + 1)).c_str()) + 1;
+    return out;
+}
+
+Digits RoundedDigits(double magnitude, int precision)
+{
+    const auto cut = static_cast<std::size_t>(precision);
+    Digits digits = ScientificDigits(magnitude, kFastDigits);
+    const std::string& d = digits.Mantissa;
+    if (d[cut] == '5' && d.find_first_not_of('0', cut + 1) == std::string::npos)
+        digits = ScientificDigits(magnitude, kExactDigits);
 
     Digits out;
-    out.Mantissa = digits.substr(0, static_cast<std::size_t>(precision));
+    out.Mantissa = digits.Mantissa.substr(0, cut);
+    out.Exponent = digits.Exponent;
     // Round half away from zero on the exact digits: a first dropped digit of 5
     // or more always rounds up, whether the rest is zero (a tie) or not.
-    if (digits[static_cast<std::size_t>(precision)] >= '5') {
+    if (digits.Mantissa[cut] >= '5') {
         int i = precision - 1;
         for (; i >= 0; --i) {
             if (out.Mantissa[static_cast<std::size_t>(i)] == '9') {
@@ -50,10 +64,9 @@ Digits RoundedDigits(double magnitude, int precision)
         if (i < 0) {
             out.Mantissa.insert(out.Mantissa.begin(), '1');
             out.Mantissa.pop_back();
-            ++exponent;
+            ++out.Exponent;
         }
     }
-    out.Exponent = exponent;
     return out;
 }
 
