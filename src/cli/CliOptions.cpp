@@ -58,12 +58,14 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& argume
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
+        // Whether the argument is `option`, as "--option VALUE" or "--option=VALUE".
+        auto is = [&](const std::string& option) {
+            return !optionsEnded && (argument == option || argument.rfind(option + "=", 0) == 0);
+        };
+        // The option's value; nothing, with the reason in `error`, when it is missing.
         auto valueOf = [&](const std::string& option) -> std::optional<std::string> {
-            const std::string prefix = option + "=";
-            if (argument.rfind(prefix, 0) == 0)
-                return argument.substr(prefix.size());
             if (argument != option)
-                return std::nullopt;
+                return argument.substr(option.size() + 1);
             if (i + 1 >= arguments.size()) {
                 error = option + " needs a value";
                 return std::nullopt;
@@ -78,13 +80,10 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& argume
             optionsEnded = true;
             continue;
         }
-        if (!optionsEnded && argument.rfind("--factor", 0) == 0) {
+        if (is("--factor")) {
             const auto value = valueOf("--factor");
-            if (!value) {
-                if (error.empty())
-                    error = "unknown option " + argument;
+            if (!value)
                 return std::nullopt;
-            }
             const auto factor = ParseFactor(*value);
             if (!factor || !OutlierFactorValid(*factor)) {
                 error = "--factor must be a finite number of 0 or more, not \"" + *value + "\"";
@@ -93,13 +92,10 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& argume
             options.OutlierFactor = *factor;
             continue;
         }
-        if (!optionsEnded && argument.rfind("--format", 0) == 0) {
+        if (is("--format")) {
             const auto value = valueOf("--format");
-            if (!value) {
-                if (error.empty())
-                    error = "unknown option " + argument;
+            if (!value)
                 return std::nullopt;
-            }
             if (*value == "report")
                 options.Format = OutputFormat::Report;
             else if (*value == "json")
@@ -112,11 +108,12 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& argume
             }
             continue;
         }
-        if (!optionsEnded && argument.rfind("--chart", 0) == 0) {
+        if (is("--chart")) {
             const auto value = valueOf("--chart");
-            if (!value || value->empty()) {
-                if (error.empty())
-                    error = value ? "--chart needs a file name" : "unknown option " + argument;
+            if (!value)
+                return std::nullopt;
+            if (value->empty()) {
+                error = "--chart needs a file name";
                 return std::nullopt;
             }
             options.ChartFile = *value;
