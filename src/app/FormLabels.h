@@ -18,6 +18,14 @@ QFont PlainFont(int pixelHeight, bool bold);
 // (Liberation Serif); the style hint covers systems without that alias.
 QFont TitleFont(int pixelHeight);
 
+// The credit lines that the splash window and the About box both show: the
+// notice, its year and maker, and three lines about the program.
+inline constexpr const char* kCreditNotice = "Copyright";
+inline constexpr const char* kCreditYear = "2026";
+inline constexpr const char* kCreditMaker = "The TULVE project";
+inline constexpr const char* kCreditLines[3] = {
+    "Robust nested analysis of variance", "for geochemical sampling surveys", "Built with Qt 6"};
+
 // A plain-text label of its own size with its top-left corner at (left, top).
 QLabel* PlaceLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
                    int left, int top);

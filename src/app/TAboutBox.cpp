@@ -47,17 +47,19 @@ TAboutBox::TAboutBox(QWidget* parent)
     VersionLabel =
         PlaceLabel(this, "VersionLabel", QStringLiteral("Version 1.01"), heading, 77, 80);
 
-    NoticeLabel = PlaceLabel(this, "NoticeLabel", QStringLiteral("Copyright"), plain, 77, 98);
+    NoticeLabel =
+        PlaceLabel(this, "NoticeLabel", QString::fromLatin1(tulve::kCreditNotice), plain, 77, 98);
     SignLabel = PlaceLabel(this, "SignLabel", QStringLiteral("\u00A9"), plain, 124, 98);
-    YearLabel = PlaceLabel(this, "YearLabel", QStringLiteral("2026"), plain, 136, 98);
-    InstitutionLabel =
-        PlaceLabel(this, "InstitutionLabel", QStringLiteral("The TULVE project"), plain, 168, 98);
-    CreditLabel1 = PlaceLabel(this, "CreditLabel1",
-                              QStringLiteral("Robust nested analysis of variance"), plain, 77, 115);
-    CreditLabel2 = PlaceLabel(this, "CreditLabel2",
-                              QStringLiteral("for geochemical sampling surveys"), plain, 77, 133);
-    CreditLabel3 =
-        PlaceLabel(this, "CreditLabel3", QStringLiteral("Built with Qt 6"), plain, 77, 150);
+    YearLabel =
+        PlaceLabel(this, "YearLabel", QString::fromLatin1(tulve::kCreditYear), plain, 136, 98);
+    InstitutionLabel = PlaceLabel(this, "InstitutionLabel",
+                                  QString::fromLatin1(tulve::kCreditMaker), plain, 168, 98);
+    CreditLabel1 = PlaceLabel(this, "CreditLabel1", QString::fromLatin1(tulve::kCreditLines[0]),
+                              plain, 77, 115);
+    CreditLabel2 = PlaceLabel(this, "CreditLabel2", QString::fromLatin1(tulve::kCreditLines[1]),
+                              plain, 77, 133);
+    CreditLabel3 = PlaceLabel(this, "CreditLabel3", QString::fromLatin1(tulve::kCreditLines[2]),
+                              plain, 77, 150);
 
     Bevel1 = new QFrame(this);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));

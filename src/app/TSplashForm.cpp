@@ -48,16 +48,19 @@ TSplashForm::TSplashForm(QWidget* parent)
     Label3 = PlaceLabel(SplashPanel, "Label3", QStringLiteral("Robust Analysis of Variance"),
                         plainBold, 88, 46);
     Label4 = PlaceLabel(SplashPanel, "Label4", QStringLiteral("Version 1.01"), plainBold, 88, 72);
-    NoticeLabel = PlaceLabel(SplashPanel, "NoticeLabel", QStringLiteral("Copyright"), plain, 8, 96);
+    NoticeLabel = PlaceLabel(SplashPanel, "NoticeLabel", QString::fromLatin1(tulve::kCreditNotice),
+                             plain, 8, 96);
     SignLabel = PlaceLabel(SplashPanel, "SignLabel", QStringLiteral("\u00A9"), plain, 56, 96);
-    YearLabel = PlaceLabel(SplashPanel, "YearLabel", QStringLiteral("2026 The TULVE project"),
+    YearLabel = PlaceLabel(SplashPanel, "YearLabel",
+                           QStringLiteral("%1 %2").arg(QLatin1String(tulve::kCreditYear),
+                                                       QLatin1String(tulve::kCreditMaker)),
                            plain, 72, 96);
     CreditLabel1 = PlaceLabel(SplashPanel, "CreditLabel1",
-                              QStringLiteral("Robust nested analysis of variance"), plain, 8, 112);
+                              QString::fromLatin1(tulve::kCreditLines[0]), plain, 8, 112);
     CreditLabel2 = PlaceLabel(SplashPanel, "CreditLabel2",
-                              QStringLiteral("for geochemical sampling surveys"), plain, 8, 128);
-    CreditLabel3 =
-        PlaceLabel(SplashPanel, "CreditLabel3", QStringLiteral("Built with Qt 6"), plain, 8, 144);
+                              QString::fromLatin1(tulve::kCreditLines[1]), plain, 8, 128);
+    CreditLabel3 = PlaceLabel(SplashPanel, "CreditLabel3",
+                              QString::fromLatin1(tulve::kCreditLines[2]), plain, 8, 144);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
