@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDialog>
 #include <QDir>
@@ -40,7 +41,9 @@
 #include "app/ClipPlayer.h"
 #include "app/DataGridDelegate.h"
 #include "app/DataGridModel.h"
+#include "app/DesktopProgramStarter.h"
 #include "app/GridTransfer.h"
+#include "app/HelpGuide.h"
 #include "app/LocaleNumbers.h"
 #include "app/QtPrompts.h"
 #include "app/RunGuarded.h"
@@ -182,7 +185,8 @@ TMainForm::TMainForm(std::unique_ptr<tulve::Prompts> prompts, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
-      m_prompts(std::move(prompts)), m_dataset(std::make_unique<tulve::NestedDataset>()),
+      m_prompts(std::move(prompts)), m_starter(std::make_unique<tulve::DesktopProgramStarter>()),
+      m_dataset(std::make_unique<tulve::NestedDataset>()),
       m_results(std::make_unique<tulve::AnalysisResults>()),
       m_report(std::make_unique<tulve::ResultsReport>())
 {
@@ -625,6 +629,12 @@ void TMainForm::SetPagesVisible(bool visible)
         PageControl1->setTabVisible(index, visible);
 }
 
+void TMainForm::SetProgramStarter(std::unique_ptr<tulve::ProgramStarter> starter)
+{
+    if (starter)
+        m_starter = std::move(starter);
+}
+
 void TMainForm::SetAboutBox(QDialog* aboutBox)
 {
     m_aboutBox = aboutBox;
@@ -729,9 +739,19 @@ void TMainForm::ToolsExportClick()
     // Filled in with the project commands.
 }
 
+// The designed command starts the viewer with the guide's name in WorkingDir;
+// here the desktop's default PDF viewer shows it, and TULVE itself tells the
+// user when it cannot, which on Windows the shell does.
 void TMainForm::HelpButtonClick()
 {
-    // Filled in with the help command.
+    const QString guide = tulve::LocateHelpGuide(
+        m_workingDir, tulve::InstalledDataFolder(QCoreApplication::applicationDirPath()));
+    m_starter->OpenDocument(
+        guide, m_workingDir, [this, guide](const tulve::DocumentOpening& opening) {
+            const QString message = tulve::HelpOpeningMessage(opening, guide, m_workingDir);
+            if (!message.isEmpty())
+                tulve::RunGuarded(*m_prompts, [this, &message] { m_prompts->Notice(message); });
+        });
 }
 
 void TMainForm::FilePrintSetupClick()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ProgramStarter.h"
 #include "app/Prompts.h"
 
 #include <memory>
@@ -92,6 +93,10 @@ public:
     void SetActivePage(Page page);
     // Shows or hides all three tabs; hidden, no page is active.
     void SetPagesVisible(bool visible);
+
+    // Starts the programs the window opens (the Help command's viewer); the
+    // desktop's own unless replaced.
+    void SetProgramStarter(std::unique_ptr<tulve::ProgramStarter> starter);
 
     // The About box shown by HelpAboutClick; not owned.
     void SetAboutBox(QDialog* aboutBox);
@@ -242,6 +247,7 @@ private:
     void LoadResultsText(const QString& path);
 
     std::unique_ptr<tulve::Prompts> m_prompts;
+    std::unique_ptr<tulve::ProgramStarter> m_starter;
     std::unique_ptr<tulve::NestedDataset> m_dataset;
     std::unique_ptr<tulve::AnalysisResults> m_results;
     std::unique_ptr<tulve::ResultsReport> m_report;
