@@ -19,8 +19,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include "app/Prompts.h"
 #include "app/TMainForm.h"
+#include "session/Prompts.h"
 
 namespace tulve {
 

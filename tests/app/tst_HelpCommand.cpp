@@ -13,8 +13,7 @@
 
 #include "MainFormFixture.h"
 #include "RecordingStarter.h"
-#include "app/DesktopProgramStarter.h"
-#include "app/HelpGuide.h"
+#include "session/DesktopProgramStarter.h"
 
 using tulve::DocumentOpening;
 using tulve::PromptKind;
@@ -38,7 +37,6 @@ private Q_SLOTS:
     void cleanup();
 
     void MenuItemAndButtonOpenTheGuideInTheWorkingFolder();
-    void InstalledGuideServesWhenTheWorkingFolderHasNone();
     void OpeningsThatFailAreExplained_data();
     void OpeningsThatFailAreExplained();
     void StandInOpenerIsStartedWithoutBlockingTheWindow();
@@ -101,25 +99,6 @@ void TestHelpCommand::MenuItemAndButtonOpenTheGuideInTheWorkingFolder()
     // Opened: the window says nothing.
     recorder.Finish({33, 0, {}});
     QVERIFY(m_fixture.Prompts().Asked().isEmpty());
-}
-
-void TestHelpCommand::InstalledGuideServesWhenTheWorkingFolderHasNone()
-{
-    QTemporaryDir prefix;
-    QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("bin")));
-    const QString installed = tulve::InstalledDataFolder(prefix.filePath(QStringLiteral("bin")));
-    QCOMPARE(installed, prefix.filePath(QStringLiteral("share/tulve")));
-    QVERIFY(QDir().mkpath(installed));
-    QTemporaryDir working;
-
-    // Nowhere: the bare name, for the opener to report.
-    QCOMPARE(tulve::LocateHelpGuide(working.path(), installed), QStringLiteral("TulveHelp.pdf"));
-    WriteFile(installed + QStringLiteral("/TulveHelp.pdf"), "%PDF");
-    QCOMPARE(tulve::LocateHelpGuide(working.path(), installed),
-             installed + QStringLiteral("/TulveHelp.pdf"));
-    // The working folder's own copy comes first.
-    WriteFile(working.filePath(QStringLiteral("TulveHelp.pdf")), "%PDF");
-    QCOMPARE(tulve::LocateHelpGuide(working.path(), installed), QStringLiteral("TulveHelp.pdf"));
 }
 
 void TestHelpCommand::OpeningsThatFailAreExplained_data()

@@ -1,4 +1,4 @@
-#include "app/DesktopProgramStarter.h"
+#include "session/DesktopProgramStarter.h"
 
 #include <cerrno>
 #include <utility>

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "app/ProgramStarter.h"
+#include "session/ProgramStarter.h"
 
 namespace tulve {
 

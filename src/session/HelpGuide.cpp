@@ -1,4 +1,4 @@
-#include "app/HelpGuide.h"
+#include "session/HelpGuide.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ProgramStarter.h"
+#include "session/ProgramStarter.h"
 
 #include <memory>
 
