@@ -180,6 +180,11 @@ int GuideDocument::PageCount() const
     return m_document ? m_document->pageCount() : 0;
 }
 
+QString GuideDocument::PlainText() const
+{
+    return m_document ? m_document->toPlainText() : QString();
+}
+
 bool GuideDocument::WritePdf(const QString& path, const QString& title) const
 {
     if (!m_document)

@@ -46,6 +46,8 @@ public:
     bool Lay();
     const QList<GuideHeading>& Headings() const { return m_headings; }
     int PageCount() const;
+    // The laid-out guide's text, contents table included.
+    QString PlainText() const;
     QStringList Problems() const { return m_problems; }
 
     // Writes the laid-out guide as a PDF file; false if it cannot be written.
