@@ -12,6 +12,8 @@ cmake --build "$build" -j"$(nproc)" >/dev/null
 
 mkdir -p workspace
 [[ -f resources/Tav.avi ]] && cp -u resources/Tav.avi workspace/Tav.avi
+# The user guide that Help opens, built with the program.
+[[ -f "$build/TulveHelp.pdf" ]] && cp -u "$build/TulveHelp.pdf" workspace/TulveHelp.pdf
 
 cli="$build/src/cli/tulve-cli"
 app="$build/src/app/tulve"

@@ -8,10 +8,11 @@ packages=(
   qt6-base-dev qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format
+  desktop-file-utils
   fonts-liberation fonts-dejavu-core
 )
 if [[ "${1:-}" == "--with-display-tools" ]]; then
-  packages+=(xvfb xauth imagemagick)
+  packages+=(xvfb xauth imagemagick poppler-utils)
 fi
 
 missing=()
