@@ -378,8 +378,9 @@ void ProjectSession::WriteResultsText(const QString& path)
     BusyCursor busy;
     // The text's lines, each ended, as the results text's own save writes
     // them; through a temporary file, so a failed save keeps the old one.
+    // A text that ends in a line end has no empty last line to add.
     QString text = m_window.ResultsText();
-    if (!text.isEmpty())
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
         text += QLatin1Char('\n');
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
