@@ -52,16 +52,15 @@ void TestFileDialogSettings::EachCommandSetsItsDialog_data()
 
     const QString project = QStringLiteral("Project files (*.prj)|*.prj");
     const QString results = QStringLiteral("Results files (*.rsl)|*.rsl");
-    QTest::addRow("Save As, Data") << FileCommand::SaveAs << Page::Data << true
-                                   << FileDialogSettings{"Save Project As", project, "PRJ",
-                                                         kProjects};
-    QTest::addRow("Save As, Results") << FileCommand::SaveAs << Page::Results << true
-                                      << FileDialogSettings{"Save Results As", results, "RSL",
-                                                            kResults};
-    QTest::addRow("Save As, Chart") << FileCommand::SaveAs << Page::Chart << true
-                                    << FileDialogSettings{"Save Chart As",
-                                                          "Bitmap File (*.bmp)|*.bmp", "BMP",
-                                                          kResults};
+    QTest::addRow("Save As, Data")
+        << FileCommand::SaveAs << Page::Data << true
+        << FileDialogSettings{"Save Project As", project, "PRJ", kProjects};
+    QTest::addRow("Save As, Results")
+        << FileCommand::SaveAs << Page::Results << true
+        << FileDialogSettings{"Save Results As", results, "RSL", kResults};
+    QTest::addRow("Save As, Chart")
+        << FileCommand::SaveAs << Page::Chart << true
+        << FileDialogSettings{"Save Chart As", "Bitmap File (*.bmp)|*.bmp", "BMP", kResults};
     // Open dialogs never get a default extension: the one left stays.
     QTest::addRow("Open, Data") << FileCommand::Open << Page::Data << false
                                 << FileDialogSettings{"Open Project", project, "X", kProjects};
@@ -119,8 +118,9 @@ void TestFileDialogSettings::RequestIsInQtsForm_data()
     QTest::addRow("save project") << "Project files (*.prj)|*.prj" << true
                                   << "Project files (*.prj)"
                                   << "prj";
-    QTest::addRow("open gets no suffix") << "Results files (*.rsl)|*.rsl" << false
-                                         << "Results files (*.rsl)" << "";
+    QTest::addRow("open gets no suffix")
+        << "Results files (*.rsl)|*.rsl" << false << "Results files (*.rsl)"
+        << "";
     QTest::addRow("all files include names without a dot")
         << "All Files (*.*)|*.*" << false << "All Files (*)"
         << "";

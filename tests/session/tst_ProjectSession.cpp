@@ -312,8 +312,8 @@ void TestProjectSession::ModifiedModelIsOfferedForSaving_data()
 {
     QTest::addColumn<Command>("command");
     QTest::addColumn<Page>("tab");
-    QTest::addColumn<bool>("named");   // a project file is known
-    QTest::addColumn<int>("answer");   // 0 No, 1 Yes, 2 Yes and Save As cancelled
+    QTest::addColumn<bool>("named"); // a project file is known
+    QTest::addColumn<int>("answer"); // 0 No, 1 Yes, 2 Yes and Save As cancelled
     QTest::addColumn<bool>("goesOn");
 
     const Command newModel = &ProjectSession::FileNewClick;
@@ -392,7 +392,9 @@ void TestProjectSession::ResultsAndChartFilesLeaveModelModified()
     QCOMPARE(reader.format(), QByteArray("bmp"));
     const QImage bitmap = reader.read();
     QCOMPARE(bitmap.size(), tulve::kChartTabSize);
-    QVERIFY(bitmap == tulve::RenderChartImage(f.Chart, tulve::kChartTabSize).convertToFormat(bitmap.format()));
+    QVERIFY(
+        bitmap ==
+        tulve::RenderChartImage(f.Chart, tulve::kChartTabSize).convertToFormat(bitmap.format()));
     // Save writes the same bitmap again without a dialog.
     QFile::remove(f.Path("Results/pie.bmp"));
     f.Prompts.ClearAsked();
@@ -469,9 +471,8 @@ void TestProjectSession::ExportThenImportRestoresTheDesign()
     QFETCH(QByteArray, layout);
     SessionFixture f;
     f.SetShape(3, 2, 2);
-    const QList<QStringList> design = {{"A1", "1.5", "2", "3", "4"},
-                                       {"B2", "5", "6", "7", "8"},
-                                       {"C3", "9", "10", "11", "12"}};
+    const QList<QStringList> design = {
+        {"A1", "1.5", "2", "3", "4"}, {"B2", "5", "6", "7", "8"}, {"C3", "9", "10", "11", "12"}};
     f.Type(design);
 
     f.Prompts.AnswerSaveFile(f.Path("survey"));
@@ -579,8 +580,8 @@ void TestProjectSession::CloseAsksOnceAndClosesTheModel()
         f.Type(kSurvey);
         f.Prompts.AnswerQuestion(answer != 0);
         if (answer != 0)
-            f.Prompts.AnswerSaveFile(
-                answer == 1 ? std::optional<QString>(f.Path("Projects/kept")) : std::nullopt);
+            f.Prompts.AnswerSaveFile(answer == 1 ? std::optional<QString>(f.Path("Projects/kept"))
+                                                 : std::nullopt);
     }
     QVERIFY(f.Run(&ProjectSession::FileCloseClick));
     if (answer != 0)
