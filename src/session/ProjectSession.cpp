@@ -85,9 +85,9 @@ std::optional<QString> ReadText(const QString& path, QString& reason)
     throw std::runtime_error(error.Message);
 }
 
-// The tokens of an import file after its first `used` ones: the part of the
-// file that an import at the Data tab's dimensions leaves out.
-long long TokensAfter(const QString& path, long long used)
+// The whitespace-separated tokens of a file, as the readers split it; 0 for a
+// file that cannot be opened.
+long long CountTokens(const QString& path)
 {
     std::ifstream in;
     if (OpenInputFile(ToPath(path), in))
@@ -96,7 +96,7 @@ long long TokensAfter(const QString& path, long long used)
     long long count = 0;
     while (tokens.Next())
         ++count;
-    return count > used ? count - used : 0;
+    return count;
 }
 
 } // namespace
@@ -557,23 +557,31 @@ void ProjectSession::ToolsImportClick()
     const ProjectDimensions shape = m_acceptedShape;
     Expected<NestedDataset> read =
         ReadImportFile(ToPath(*path), shape.Sites, shape.Samples, shape.Analyses);
-    if (!read)
-        throw std::runtime_error(
-            read.error().Message +
-            QStringLiteral(" The file holds fewer values than the Data tab's %1 sites of %2 x %3 "
-                           "call for; nothing was imported.")
-                .arg(shape.Sites)
-                .arg(shape.Samples)
-                .arg(shape.Analyses)
-                .toStdString());
+    const long long perSite = 1 + static_cast<long long>(shape.Samples) * shape.Analyses;
+    const long long due = perSite * shape.Sites;
+    const long long tokens = CountTokens(*path);
+    if (!read) {
+        // Dimensions on the Data tab larger than the file's are the common
+        // mistake; the reader then stops at the first token out of place.
+        const FileError& error = read.error();
+        const QString why =
+            error.Line > 0 && tokens < due
+                ? QStringLiteral(" The file holds %1 words and numbers where the Data tab's %2 "
+                                 "sites of %3 x %4 values call for %5; nothing was imported.")
+                      .arg(tokens)
+                      .arg(shape.Sites)
+                      .arg(shape.Samples)
+                      .arg(shape.Analyses)
+                      .arg(due)
+                : QStringLiteral(" Nothing was imported.");
+        throw std::runtime_error(error.Message + why.toStdString());
+    }
     ShowDataset(std::move(read).value());
     m_importFile = *path;
     m_modelModified = false;
 
-    const long long perSite = 1 + static_cast<long long>(shape.Samples) * shape.Analyses;
-    const long long leftOver = TokensAfter(*path, perSite * shape.Sites);
-    if (leftOver > 0) {
-        const long long sites = (leftOver + perSite - 1) / perSite;
+    if (tokens > due) {
+        const long long sites = (tokens - due + perSite - 1) / perSite;
         m_prompts.Notice(
             QStringLiteral("Imported the first %1 sites of \"%2\", as the Data tab's dimensions "
                            "call for; %3 more %4 in the file %5 left out.")

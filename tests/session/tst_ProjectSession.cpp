@@ -169,7 +169,8 @@ private Q_SLOTS:
     void FailedWriteKeepsNameAndOldFile();
     void ExportThenImportRestoresTheDesign_data();
     void ExportThenImportRestoresTheDesign();
-    void ImportOfFewerValuesChangesNothing();
+    void ImportThatCannotBeReadChangesNothing_data();
+    void ImportThatCannotBeReadChangesNothing();
     void ImportOfMoreSitesSaysHowManyWereLeftOut_data();
     void ImportOfMoreSitesSaysHowManyWereLeftOut();
     void CloseAsksOnceAndClosesTheModel_data();
@@ -502,23 +503,40 @@ void TestProjectSession::ExportThenImportRestoresTheDesign()
     QCOMPARE(f.Prompts.Problems(), QStringList());
 }
 
-void TestProjectSession::ImportOfFewerValuesChangesNothing()
+void TestProjectSession::ImportThatCannotBeReadChangesNothing_data()
 {
+    QTest::addColumn<QByteArray>("content"); // empty: no such file
+    QTest::addColumn<QString>("reason");
+
+    // Two sites of 2 x 2 where 2 x 3 are due: the first site meets the
+    // second's reference where its fifth value is due, and the file ends early.
+    QTest::addRow("fewer values") << QByteArray("A 1 2 3 4\nB 5 6 7 8\n")
+                                  << "holds 10 words and numbers where the Data tab's 2 sites "
+                                     "of 2 x 3 values call for 14";
+    QTest::addRow("a word for a value")
+        << QByteArray("A 1 2 3 4 5 6\nB 7 x 9 10 11 12\n") << "line 2";
+    QTest::addRow("missing") << QByteArray() << "Nothing was imported.";
+}
+
+void TestProjectSession::ImportThatCannotBeReadChangesNothing()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
     SessionFixture f;
     f.SetShape(2, 2, 3);
     const QList<QStringList> typed = {{"S1", "1", "2", "3", "4", "5", "6"},
                                       {"S2", "7", "8", "9", "10", "11", "12"}};
     f.Type(typed);
-    // Two sites of 2 x 2: the first site meets the second's reference where
-    // its fifth value is due.
-    WriteFile(f.Path("short.txt"), "A 1 2 3 4\nB 5 6 7 8\n");
-    f.Prompts.AnswerOpenFile(f.Path("short.txt"));
+    const QString path = f.Path("import.txt");
+    if (!content.isEmpty())
+        WriteFile(path, content);
+    f.Prompts.AnswerOpenFile(path);
     f.Prompts.ExpectError();
     QVERIFY(!f.Run(&ProjectSession::ToolsImportClick));
 
     const QString message = f.Prompts.Last().Text;
-    QVERIFY2(message.contains(f.Path("short.txt")) && message.contains("nothing was imported"),
-             qPrintable(message));
+    QVERIFY2(message.contains(path) && message.contains(reason), qPrintable(message));
+    QCOMPARE(message.contains("call for"), QByteArray(QTest::currentDataTag()) == "fewer values");
     QCOMPARE(f.Rows(), typed);
     QVERIFY(f.Session->ImportFile().isEmpty());
     QVERIFY(f.Session->ModelModified());
