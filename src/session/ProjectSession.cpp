@@ -376,9 +376,9 @@ void ProjectSession::WriteProject(const QString& path, NestedDataset& dataset)
 void ProjectSession::WriteResultsText(const QString& path)
 {
     BusyCursor busy;
-    // The text's lines, each ended, as the results text's own save writes
-    // them; through a temporary file, so a failed save keeps the old one.
-    // A text that ends in a line end has no empty last line to add.
+    // Every line of the text ended, as the results text's own save writes it
+    // (a text that ends in a line end has no empty last line); through a
+    // temporary file, so a failed save keeps the old one.
     QString text = m_window.ResultsText();
     if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
         text += QLatin1Char('\n');
