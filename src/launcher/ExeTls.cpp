@@ -141,6 +141,25 @@ bool IsExecutableFile(const std::filesystem::path& path)
            ::access(path.c_str(), X_OK) == 0;
 }
 
+// A program the system can run by itself: an executable file that is a
+// binary or a script. A document with its execute bit set, as every file on a
+// FAT or NTFS stick has, stays a document.
+bool IsProgramFile(const std::filesystem::path& path)
+{
+    if (!IsExecutableFile(path))
+        return false;
+    char head[4] = {};
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    const std::size_t read = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+    return (read >= 2 && head[0] == '#' && head[1] == '!') || (read == 4 && std::memcmp(head,
+                                                                                        "\x7f"
+                                                                                        "ELF",
+                                                                                        4) == 0);
+}
+
 bool Exists(const std::filesystem::path& path)
 {
     std::error_code ignored;
@@ -189,7 +208,7 @@ Target Resolve(const std::string& file, const std::string& directory)
     if (path.is_relative() && !directory.empty())
         path = std::filesystem::path(directory) / path;
     if (Exists(path)) {
-        if (IsExecutableFile(path))
+        if (IsProgramFile(path))
             return {Target::Kind::Program, path.string()};
         // An opener would read a name beginning with '-' as an option.
         std::string name = path.string();

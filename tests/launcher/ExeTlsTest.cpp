@@ -273,6 +273,12 @@ TEST_F(LauncherTest, ExecuteFileOpensDocumentsWithTheOpenerInTheGivenDirectory)
     ASSERT_TRUE(program.Process.Wait());
     EXPECT_EQ(Recorded(), (Lines{working.string(), "2", "TulveHelp.pdf", "; touch pwned"}));
 
+    // A document with its execute bit set (as on a FAT stick) is still opened.
+    fs::permissions(working / "TulveHelp.pdf", fs::perms::owner_all);
+    ExecuteFileResult executable = ExecuteFileProcess("TulveHelp.pdf", "", working.string(), kShow);
+    ASSERT_TRUE(executable.Process.Wait());
+    EXPECT_EQ(Recorded(), (Lines{working.string(), "1", (working / "TulveHelp.pdf").string()}));
+
     // A document name that an opener could read as an option.
     std::ofstream("-x.pdf") << "%PDF";
     ExecuteFileResult dashed = ExecuteFileProcess("-x.pdf", "", "", kShow);
