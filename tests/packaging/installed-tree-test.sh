@@ -13,7 +13,8 @@ root="$stage/usr"
 for program in tulve tulve-cli tulve-start; do
     [ -x "$root/bin/$program" ] || fail "no program $program"
 done
-for file in share/tulve/TulveHelp.pdf share/tulve/Tav.avi share/applications/tulve.desktop \
+for file in share/tulve/TulveHelp.pdf share/tulve/Tav.avi share/tulve/examples/worked-2x2x2.prj \
+    share/applications/tulve.desktop \
     share/man/man1/tulve-cli.1.gz share/icons/hicolor/scalable/apps/tulve.svg; do
     [ -s "$root/$file" ] || fail "no $file"
 done
