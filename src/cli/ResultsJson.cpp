@@ -93,6 +93,8 @@ const char* EndName(StageEnd end)
         return "cycle";
     case StageEnd::PassLimit:
         return "pass_limit";
+    case StageEnd::NotANumber:
+        return "not_a_number";
     }
     return "";
 }
