@@ -13,6 +13,7 @@
 // end that stage by itself. The program prints the counts, the periods found
 // and the passes that cycles took, and exits 1 on any disagreement.
 
+#include "RandomDesigns.h"
 #include "analysis/AnalysisResults.h"
 #include "analysis/ClassicalAnova.h"
 #include "analysis/RobustAnova.h"
@@ -36,55 +37,6 @@ namespace {
 
 using tulve::RobustConvergence;
 using tulve::StageEnd;
-
-// Values as a project file keeps them: 6 significant digits.
-float AsStored(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return std::strtof(text, nullptr);
-}
-
-// Four kinds of data: plain nested normal scatter; the same with one value in
-// twenty an outlier; coarse values with one or two decimals, so that equal
-// residuals are common; and designs in which some sites repeat one value, so
-// that most residuals are exactly 0.
-tulve::NestedDataset RandomDesign(std::mt19937_64& random)
-{
-    std::uniform_int_distribution<int> siteCount(2, 200);
-    std::uniform_int_distribution<int> levelCount(2, 4);
-    std::uniform_int_distribution<int> kindOf(0, 3);
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    std::normal_distribution<double> normal(0.0, 1.0);
-    const int sites = siteCount(random);
-    const int samples = levelCount(random);
-    const int analyses = levelCount(random);
-    const int kind = kindOf(random);
-    auto scale = [&] { return std::pow(10.0, 2.0 * unit(random) - 1.0); };
-    const double site = scale() * 3, sample = scale(), analysis = scale() * 0.5;
-    const double centre = (unit(random) - 0.3) * 20;
-
-    tulve::NestedDataset d;
-    d.Resize(sites, samples, analyses);
-    for (int i = 0; i < sites; ++i) {
-        const double si = centre + site * normal(random);
-        const bool constant = kind == 3 && unit(random) < 0.7;
-        for (int j = 0; j < samples; ++j) {
-            const double sj = si + sample * normal(random);
-            for (int k = 0; k < analyses; ++k) {
-                double v = constant ? si : sj + analysis * normal(random);
-                if (kind == 1 && unit(random) < 0.05)
-                    v += (unit(random) < 0.5 ? -1 : 1) * 10 * analysis * (1 + 5 * unit(random));
-                if (kind == 2) {
-                    const double step = unit(random) < 0.5 ? 0.1 : 0.01;
-                    v = std::round(v / step) * step;
-                }
-                d.SetValue(i, j, k, AsStored(v));
-            }
-        }
-    }
-    return d;
-}
 
 struct Run
 {
@@ -184,7 +136,7 @@ int main(int argc, char** argv)
     auto work = [&] {
         for (long long n; (n = next++) < designs;) {
             std::mt19937_64 random(seed + static_cast<unsigned long long>(n));
-            const tulve::NestedDataset design = RandomDesign(random);
+            const tulve::NestedDataset design = bench::RandomDesign(random);
             for (double factor : factors) {
                 const Run g = Analyse(design, factor, guarded);
                 const Run p = Analyse(design, factor, plain);
