@@ -93,6 +93,8 @@ const char* EndName(StageEnd end)
         return "cycle";
     case StageEnd::PassLimit:
         return "pass_limit";
+    case StageEnd::NotANumber:
+        return "not_a_number";
     }
     return "";
 }
@@ -103,6 +105,7 @@ std::string ResultsJson(const std::string& file, const NestedDataset& dataset, d
                         const AnalysisResults& results, const RobustConvergence& convergence)
 {
     std::string out = "{\n";
+    out += "  \"format_version\": " + std::to_string(kResultsJsonVersion) + ",\n";
     out += "  \"file\": " + Quoted(file) + ",\n";
     out += "  \"sites\": " + std::to_string(dataset.SiteCount()) + ",\n";
     out += "  \"samples\": " + std::to_string(dataset.SampleCount()) + ",\n";
@@ -115,7 +118,8 @@ std::string ResultsJson(const std::string& file, const NestedDataset& dataset, d
     for (std::size_t stage = 0; stage < 3; ++stage) {
         out += std::string(stage ? ", " : "") + "{\"level\": \"" + kStage[stage] +
                "\", \"passes\": " + std::to_string(convergence.Passes[stage]) + ", \"end\": \"" +
-               EndName(convergence.End[stage]) + "\"}";
+               EndName(convergence.End[stage]) +
+               "\", \"period\": " + std::to_string(convergence.Period[stage]) + "}";
     }
     out += "]\n}\n";
     return out;

@@ -8,6 +8,11 @@ class NestedDataset;
 struct AnalysisResults;
 struct RobustConvergence;
 
+// Rises by one with every change of the JSON: fields are added, never renamed
+// or dropped. 2 added this field, the end kind "not_a_number" and each stage's
+// "period" (the passes of one round of a cycle, 0 for any other end).
+inline constexpr int kResultsJsonVersion = 2;
+
 // Every figure of both blocks as a number (the exact stored value, shortest
 // round trip; null where it is not finite) and as its report text, with the
 // design's dimensions, the outlier factor and how each robust stage ended.

@@ -120,6 +120,49 @@ TEST_F(Cli, JsonAndCsvCarryEveryFigure)
         << csv.Out;
 }
 
+// How each robust stage ended, for designs that end it otherwise than by the
+// designed test.
+TEST_F(Cli, JsonSaysHowEachRobustStageEnded)
+{
+    const std::string top = "3.4028234e38 ";
+    std::string overflow = "2\n2\n2\nA ";
+    for (int n = 0; n < 4; ++n)
+        overflow += top;
+    overflow += "\nB ";
+    for (int n = 0; n < 4; ++n)
+        overflow += top;
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        const char* factor;
+        const char* iterations;
+    };
+    const Case cases[] = {
+        {"overflow.prj", overflow + "\n", "1.5",
+         "\"robust_iterations\": [{\"level\": \"Analysis\", \"passes\": 1, \"end\": "
+         "\"converged\", \"period\": 0}, {\"level\": \"Sampling\", \"passes\": 0, \"end\": "
+         "\"not_a_number\", \"period\": 0}, {\"level\": \"Geochemical\", \"passes\": 0, "
+         "\"end\": \"not_a_number\", \"period\": 0}]"},
+        {"six-pass-cycle.prj",
+         "5\n4\n3\n"
+         "A -2.8 -2.98 -2.81 0.9 0.73 0.8 0.79 0.8 0.94 2.8 3 2.82 \n"
+         "B -2.3 -2.7 -2.59 4.75 4.66 4.5 -6.23 -6.33 -6.5 5.8 5.74 5.9 \n"
+         "C -0.51 -0.55 -0.54 -5.4 -5.29 -5.3 -1.2 -1.26 -1.37 -3.1 -2.7 -2.9 \n"
+         "D 4.5 4.53 4.41 -0.51 -0.45 -0.43 -0.86 -0.7 -0.75 2.04 2.05 1.9 \n"
+         "E -0.52 -0.54 -0.4 2.86 2.66 2.6 -2.8 -2.8 -2.8 1.08 1.01 1.1 \n",
+         "3", "{\"level\": \"Sampling\", \"passes\": 13, \"end\": \"cycle\", \"period\": 6}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome run = Call(std::string("--format json --factor ") + c.factor + " '" +
+                                 Fixture(c.name, c.text).string() + "'");
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(run.Out.rfind("{\n  \"format_version\": 2,\n", 0), 0u) << run.Out;
+        EXPECT_NE(run.Out.find(c.iterations), std::string::npos) << run.Out;
+    }
+}
+
 TEST_F(Cli, BadProjectFilesExitOneWithOneLine)
 {
     struct Case
