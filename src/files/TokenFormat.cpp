@@ -105,6 +105,11 @@ std::string SiteReferenceForFile(std::string_view reference)
     auto isSpace = [](char c) {
         return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
     };
+    // A leading zero-width no-break space is the byte-order mark's bytes: at
+    // the start of an exchange file the reader would skip it as one.
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    while (reference.substr(0, kMark.size()) == kMark)
+        reference.remove_prefix(kMark.size());
     std::string out;
     bool pendingGap = false;
     for (char c : reference) {

@@ -230,9 +230,14 @@ TEST(ProjectFile, ReferencesAlwaysReadBackAsOneWord)
         const char* held;
         const char* written;
     };
-    const Case cases[] = {{"S1", "S1"},         {"", "-"},
-                          {" ", "-"},           {"North pit", "North_pit"},
-                          {" a \t b  ", "a_b"}, {"x-1/2", "x-1/2"}};
+    const Case cases[] = {{"S1", "S1"},
+                          {"", "-"},
+                          {" ", "-"},
+                          {"North pit", "North_pit"},
+                          {" a \t b  ", "a_b"},
+                          {"x-1/2", "x-1/2"},
+                          {"\xEF\xBB\xBFS1", "S1"},
+                          {"\xEF\xBB\xBF", "-"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.held);
         EXPECT_EQ(SiteReferenceForFile(c.held), c.written);
