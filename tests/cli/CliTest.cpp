@@ -207,7 +207,7 @@ TEST_F(Cli, FailedWriteToStandardOutputIsAnError)
         {"file that cannot grow", full, out.c_str(), "File too large"},
     };
     for (const Case& c : cases) {
-        for (const std::string arguments :
+        for (const std::string& arguments :
              {std::string("--help"), "'" + kWorked + "'", "--format json '" + kWorked + "'"}) {
             SCOPED_TRACE(std::string(c.name) + ": " + arguments);
             const Outcome run = Call(arguments, c.shell, c.redirect);
