@@ -119,7 +119,8 @@ bool ResultsReport::OpenReport(const std::filesystem::path& path, std::string* r
         ::close(descriptor);
         return fail(std::strerror(error));
     }
-    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    if (const int flags = ::fcntl(descriptor, F_GETFL); flags >= 0)
+        ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
     m_buffer = std::make_unique<DescriptorOutputBuffer>(descriptor);
     m_file = std::make_unique<std::ostream>(m_buffer.get());
     m_out = m_file.get();
