@@ -10,9 +10,13 @@ packages=(
   clang-format
   fonts-liberation fonts-dejavu-core
 )
-if [[ "${1:-}" == "--with-display-tools" ]]; then
-  packages+=(xvfb xauth imagemagick)
-fi
+for option in "$@"; do
+  case "$option" in
+    --with-display-tools) packages+=(xvfb xauth imagemagick) ;;
+    # clang with its libFuzzer and sanitizer runtimes, for scripts/fuzz.sh only.
+    --with-fuzz-tools) packages+=(clang libclang-rt-dev) ;;
+  esac
+done
 
 missing=()
 for package in "${packages[@]}"; do

@@ -3,6 +3,7 @@
 #include "analysis/AnalysisResults.h"
 #include "analysis/RobustAnova.h"
 #include "dataset/NestedDataset.h"
+#include "files/PrintableText.h"
 
 #include <charconv>
 #include <cmath>
@@ -20,11 +21,16 @@ template <typename T> std::string Number(T value)
     return std::string(buffer, result.ptr);
 }
 
+// A JSON string. JSON text is UTF-8, but a file name is any bytes: each byte
+// that is not part of well-formed UTF-8 becomes U+FFFD, the replacement
+// character, so the output stays valid for every parser.
 std::string Quoted(const std::string& text)
 {
     std::string out = "\"";
-    for (char c : text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
         const auto u = static_cast<unsigned char>(c);
+        const std::size_t length = Utf8SequenceLength(text, i);
         if (c == '"' || c == '\\') {
             out += '\\';
             out += c;
@@ -33,9 +39,14 @@ std::string Quoted(const std::string& text)
             out += "\\u00";
             out += hex[u >> 4];
             out += hex[u & 15];
+        } else if (length == 0) {
+            out += "\\ufffd";
         } else {
-            out += c;
+            out.append(text, i, length);
+            i += length;
+            continue;
         }
+        ++i;
     }
     return out + "\"";
 }

@@ -9,9 +9,11 @@ struct AnalysisResults;
 struct RobustConvergence;
 
 // Rises by one with every change of the JSON: fields are added, never renamed
-// or dropped. 2 added this field, the end kind "not_a_number" and each stage's
-// "period" (the passes of one round of a cycle, 0 for any other end).
-inline constexpr int kResultsJsonVersion = 2;
+// or dropped. Output without the field is version 1. 2 added this field, the
+// end kind "not_a_number" and each stage's "period" (the passes of one round of
+// a cycle, 0 for any other end); 3 made "file" valid UTF-8 whatever bytes the
+// name holds.
+inline constexpr int kResultsJsonVersion = 3;
 
 // Every figure of both blocks as a number (the exact stored value, shortest
 // round trip; null where it is not finite) and as its report text, with the

@@ -7,10 +7,46 @@
 #include "cli/ChartOutput.h"
 #include "cli/CliOptions.h"
 #include "cli/ResultsJson.h"
+#include "files/PrintableText.h"
 #include "files/ProjectFile.h"
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <sstream>
+
+#include <unistd.h>
+
+namespace {
+
+// One line on standard error, whatever a file name or argument in the message
+// holds (a line break, bytes that are not UTF-8).
+void Complain(const std::string& message)
+{
+    std::cerr << "tulve-cli: " << tulve::PrintableName(message) << "\n";
+}
+
+// Writes all of `text` to standard output; a failure (a full disk, a closed
+// descriptor) is the run's failure, with the system's reason.
+int PrintResult(const std::string& text)
+{
+    const char* next = text.data();
+    const char* const end = next + text.size();
+    while (next < end) {
+        const ssize_t written = ::write(STDOUT_FILENO, next, static_cast<std::size_t>(end - next));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            Complain(std::string("cannot write to standard output: ") +
+                     (written < 0 ? std::strerror(errno) : "nothing was written"));
+            return 1;
+        }
+        next += written;
+    }
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -19,22 +55,21 @@ int main(int argc, char** argv)
     std::string error;
     const std::optional<tulve::CliOptions> options = tulve::ParseCliOptions(arguments, error);
     if (!options) {
-        std::cerr << "tulve-cli: " << error << "\nTry 'tulve-cli --help' for more information.\n";
+        Complain(error);
+        std::cerr << "Try 'tulve-cli --help' for more information.\n";
         return 2;
     }
-    if (options->Help) {
-        std::cout << tulve::CliUsage();
-        return 0;
-    }
+    if (options->Help)
+        return PrintResult(tulve::CliUsage());
 
     if (!options->ChartFile.empty() && !tulve::ChartOutputSupported(options->ChartFile, error)) {
-        std::cerr << "tulve-cli: " << error << "\n";
+        Complain(error);
         return 2;
     }
 
     tulve::Expected<tulve::NestedDataset> read = tulve::ReadProjectFile(options->ProjectFile);
     if (!read) {
-        std::cerr << "tulve-cli: " << read.error().Message << "\n";
+        Complain(read.error().Message);
         return 1;
     }
     tulve::NestedDataset& dataset = read.value();
@@ -54,22 +89,18 @@ int main(int argc, char** argv)
     // only a message.
     if (!options->ChartFile.empty() &&
         !tulve::WriteResultsChart(slices, options->ChartFile, error)) {
-        std::cerr << "tulve-cli: " << error << "\n";
+        Complain(error);
         return 1;
     }
 
     switch (options->Format) {
     case tulve::OutputFormat::Report:
-        std::cout << reportText.str();
-        break;
+        return PrintResult(reportText.str());
     case tulve::OutputFormat::Json:
-        std::cout << tulve::ResultsJson(options->ProjectFile, dataset, options->OutlierFactor,
-                                        results, convergence);
-        break;
+        return PrintResult(tulve::ResultsJson(options->ProjectFile, dataset, options->OutlierFactor,
+                                              results, convergence));
     case tulve::OutputFormat::Csv:
-        std::cout << tulve::ResultsCsv(results);
-        break;
+        return PrintResult(tulve::ResultsCsv(results));
     }
-    std::cout.flush();
-    return std::cout ? 0 : 1;
+    return 0;
 }

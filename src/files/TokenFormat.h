@@ -20,7 +20,9 @@ std::optional<long long> ParseFileInteger(std::string_view token);
 
 // A site reference in the form that reads back as one word: single words stay
 // as they are, an empty or blank reference becomes "-", surrounding white space
-// is dropped and each inner run of white space becomes "_".
+// is dropped and each inner run of white space becomes "_". A leading U+FEFF
+// (the bytes of a byte-order mark) is dropped, as the reader skips those bytes
+// at the start of a file.
 std::string SiteReferenceForFile(std::string_view reference);
 
 } // namespace tulve

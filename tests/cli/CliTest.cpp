@@ -1,4 +1,6 @@
 #include "cli/CliOptions.h"
+#include "cli/ResultsJson.h"
+#include "files/PrintableText.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,11 +49,14 @@ protected:
         return path;
     }
 
-    Outcome Call(const std::string& arguments)
+    // `shell` runs before the call (limits, traps), `redirect` after its
+    // arguments (standard output elsewhere).
+    Outcome Call(const std::string& arguments, const std::string& shell = {},
+                 const std::string& redirect = {})
     {
         const auto err = m_dir / "stderr.txt";
-        const std::string command = std::string("'") + TULVE_CLI + "' " + arguments + " 2>'" +
-                                    err.string() + "' </dev/null";
+        const std::string command = shell + std::string(" '") + TULVE_CLI + "' " + arguments + " " +
+                                    redirect + " 2>'" + err.string() + "' </dev/null";
         Outcome outcome;
         FILE* pipe = ::popen(command.c_str(), "r");
         char buffer[4096];
@@ -158,7 +164,10 @@ TEST_F(Cli, JsonSaysHowEachRobustStageEnded)
         const Outcome run = Call(std::string("--format json --factor ") + c.factor + " '" +
                                  Fixture(c.name, c.text).string() + "'");
         EXPECT_EQ(run.Status, 0) << run.Err;
-        EXPECT_EQ(run.Out.rfind("{\n  \"format_version\": 2,\n", 0), 0u) << run.Out;
+        EXPECT_EQ(run.Out.rfind(
+                      "{\n  \"format_version\": " + std::to_string(kResultsJsonVersion) + ",\n", 0),
+                  0u)
+            << run.Out;
         EXPECT_NE(run.Out.find(c.iterations), std::string::npos) << run.Out;
     }
 }
@@ -192,6 +201,84 @@ TEST_F(Cli, BadProjectFilesExitOneWithOneLine)
     const Outcome missing = Call("'" + (m_dir / "missing.prj").string() + "'");
     EXPECT_EQ(missing.Status, 1);
     EXPECT_NE(missing.Err.find("No such file or directory"), std::string::npos);
+}
+
+TEST_F(Cli, UnreadableInputsAreOneLineErrors)
+{
+    // What once aborted the program, read a value as 0, or split the message.
+    struct Case
+    {
+        const char* name;
+        std::string path;
+        const char* says;
+    };
+    const std::string huge = "1" + std::string(310, '0') + "e-1";
+    const Case cases[] = {
+        {"a read error", "/proc/self/mem", "/proc/self/mem: "},
+        {"1e309 spelled with zeros",
+         Fixture("huge.prj", "2\n2\n2\nA 1 " + huge + " 3 4\nB 5 6 7 8\n").string(),
+         "expected value 2 of 4"},
+        {"a line break in the name", (m_dir / "two\nlines.prj").string(), "two\\x0Alines.prj"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome run = Call("'" + c.path + "'");
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+        EXPECT_EQ(run.Err.rfind("tulve-cli: ", 0), 0u) << run.Err;
+        EXPECT_NE(run.Err.find(c.says), std::string::npos) << run.Err;
+    }
+    const Outcome marked =
+        Call("'" + Fixture("marked.prj", "\xEF\xBB\xBF" + ReadFile(kWorked)).string() + "'");
+    EXPECT_EQ(marked.Status, 0) << marked.Err;
+    EXPECT_EQ(marked.Out, ReadFile(TULVE_TEST_DATA_DIR "/worked-2x2x2.report"));
+}
+
+TEST_F(Cli, FailedWriteToStandardOutputIsAnError)
+{
+    struct Case
+    {
+        const char* name;
+        std::string shell;
+        const char* redirect;
+        const char* reason;
+    };
+    // Files may not grow beyond 512 bytes: room for the message on standard
+    // error, not for the output.
+    const std::string full = "trap '' XFSZ; ulimit -f 1;";
+    const std::string out = ">'" + (m_dir / "out.txt").string() + "'";
+    const Case cases[] = {
+        {"closed", "", ">&-", "Bad file descriptor"},
+        {"file that cannot grow", full, out.c_str(), "File too large"},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& arguments :
+             {std::string("--help"), "'" + kWorked + "'", "--format json '" + kWorked + "'"}) {
+            SCOPED_TRACE(std::string(c.name) + ": " + arguments);
+            const Outcome run = Call(arguments, c.shell, c.redirect);
+            EXPECT_EQ(run.Status, 1);
+            EXPECT_EQ(run.Err, std::string("tulve-cli: cannot write to standard output: ") +
+                                   c.reason + "\n");
+        }
+    }
+}
+
+TEST_F(Cli, JsonIsValidUtf8WhateverTheFileName)
+{
+    const auto path = Fixture("caf\xE9\x01.prj", ReadFile(kWorked));
+    const Outcome run = Call("--format json '" + path.string() + "'");
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Out.find("\"file\": \"" + m_dir.string() + "/caf\\ufffd\\u0001.prj\""),
+              std::string::npos)
+        << run.Out;
+    EXPECT_NE(run.Out.find("\"format_version\": " + std::to_string(kResultsJsonVersion)),
+              std::string::npos);
+    for (std::size_t i = 0; i < run.Out.size();) {
+        const std::size_t length = Utf8SequenceLength(run.Out, i);
+        ASSERT_NE(length, 0u) << "not UTF-8 at byte " << i;
+        i += length;
+    }
 }
 
 TEST_F(Cli, WrongUsageExitsTwo)
@@ -245,6 +332,25 @@ TEST_F(Cli, UnwritableChartExitsOne)
     EXPECT_EQ(run.Out, "");
     EXPECT_NE(run.Err.find("Cannot write chart file"), std::string::npos) << run.Err;
     EXPECT_NE(run.Err.find("No such file or directory"), std::string::npos) << run.Err;
+    // A named pipe is neither replaced nor waited on.
+    const auto pipe = m_dir / "pipe.svg";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const Outcome piped = Call("--chart '" + pipe.string() + "' '" + kWorked + "'");
+    EXPECT_EQ(piped.Status, 1);
+    EXPECT_EQ(piped.Err, "tulve-cli: Cannot write chart file " + pipe.string() +
+                             ": it is a named pipe, not a regular file\n");
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+
+    // Cut short at a few kilobytes, as on a full disk: the old chart stays.
+    const auto chart = Fixture("chart.svg", "an old chart\n");
+    const Outcome cut =
+        Call("--chart '" + chart.string() + "' '" + kWorked + "'", "trap '' XFSZ; ulimit -f 8;");
+    EXPECT_EQ(cut.Status, 1);
+    EXPECT_EQ(cut.Out, "");
+    EXPECT_EQ(cut.Err,
+              "tulve-cli: Cannot write chart file " + chart.string() + ": File too large\n");
+    EXPECT_EQ(ReadFile(chart), "an old chart\n");
+
     const Outcome gif = Call("--chart pie.gif '" + kWorked + "'");
     EXPECT_EQ(gif.Status, 2);
     EXPECT_NE(gif.Err.find(".bmp, .png or .svg"), std::string::npos) << gif.Err;
