@@ -3,6 +3,7 @@
 
 #include "analysis/AnalysisResults.h"
 #include "analysis/AnalysisRun.h"
+#include "analysis/PrecisionWarning.h"
 #include "analysis/ResultsReport.h"
 #include "cli/ChartOutput.h"
 #include "cli/CliOptions.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv)
     const tulve::RobustConvergence convergence = tulve::RunAnalysis(
         dataset, options->OutlierFactor, tulve::kConsistencyConstant, results, report,
         [&slices](const tulve::ChartSlice& slice) { slices.push_back(slice); });
+    const tulve::PrecisionCheck precision = tulve::CheckPrecision(dataset, results);
 
     // The chart first: a run either delivers everything it was asked for, or
     // only a message.
@@ -64,12 +66,18 @@ int main(int argc, char** argv)
         break;
     case tulve::OutputFormat::Json:
         std::cout << tulve::ResultsJson(options->ProjectFile, dataset, options->OutlierFactor,
-                                        results, convergence);
+                                        results, convergence, precision);
         break;
     case tulve::OutputFormat::Csv:
         std::cout << tulve::ResultsCsv(results);
         break;
     }
     std::cout.flush();
-    return std::cout ? 0 : 1;
+    if (!std::cout)
+        return 1;
+    // A warning, not a failure: the figures are exactly those of the window.
+    const std::string warning = tulve::PrecisionWarning(results, precision);
+    if (!warning.empty())
+        std::cerr << "tulve-cli: warning: " << warning << "\n";
+    return 0;
 }
