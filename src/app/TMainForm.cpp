@@ -376,10 +376,11 @@ void TMainForm::CreateDataSheet()
 
     connect(DataGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         if (!m_programChange)
-            DataGridSelectCell();
+            Guarded(&TMainForm::DataGridSelectCell);
     });
     // A click on the cell that is already current selects it again.
-    connect(DataGrid, &QTableView::pressed, this, [this] { DataGridSelectCell(); });
+    connect(DataGrid, &QTableView::pressed, this,
+            [this] { Guarded(&TMainForm::DataGridSelectCell); });
 
     RowEdit = RowUpDown = MakeDimensionSpinner(QStringLiteral("RowEdit"), DataSheet);
     SampleEdit = SampleUpDown = MakeDimensionSpinner(QStringLiteral("SampleEdit"), DataSheet);
@@ -670,27 +671,27 @@ bool TMainForm::FormCloseQuery()
 
 void TMainForm::FileNewClick()
 {
-    // Filled in with the project commands.
+    Delegate(&tulve::ProjectSession::FileNewClick);
 }
 
 void TMainForm::FileOpenClick()
 {
-    // Filled in with the project commands.
+    Delegate(&tulve::ProjectSession::FileOpenClick);
 }
 
 void TMainForm::FileSaveClick()
 {
-    // Filled in with the project commands.
+    Delegate(&tulve::ProjectSession::FileSaveClick);
 }
 
 void TMainForm::FileSaveAsClick()
 {
-    // Filled in with the project commands.
+    Delegate(&tulve::ProjectSession::FileSaveAsClick);
 }
 
 void TMainForm::FileCloseClick()
 {
-    // Filled in with the project commands.
+    Delegate(&tulve::ProjectSession::FileCloseClick);
 }
 
 void TMainForm::FilePrintClick()
@@ -700,12 +701,12 @@ void TMainForm::FilePrintClick()
 
 void TMainForm::ToolsImportClick()
 {
-    // Filled in with the project commands.
+    Delegate(&tulve::ProjectSession::ToolsImportClick);
 }
 
 void TMainForm::ToolsExportClick()
 {
-    // Filled in with the project commands.
+    Delegate(&tulve::ProjectSession::ToolsExportClick);
 }
 
 void TMainForm::HelpButtonClick()

@@ -179,7 +179,7 @@ public Q_SLOTS:
     void Timer1Timer();
     void PageControl1Change();
 
-    // Project commands, filled in by a later change.
+    // Project commands (ProjectSession).
     void FileNewClick();
     void FileOpenClick();
     void FileSaveClick();

@@ -261,20 +261,19 @@ void TestRunCommand::ReportThatCannotBeOpenedIsNoticed()
     m_fixture.Create(
         true, [](const QDir& folder) { folder.mkpath(QStringLiteral("Results/Results.txt")); });
     TMainForm& form = m_fixture.Form();
+    form.Memo1->setPlainText(QStringLiteral("the text of an earlier run"));
     m_fixture.Prompts().ExpectNotice();
-    m_fixture.Prompts().ExpectError();
     RunWorkedExample();
 
     const QList<tulve::AskedPrompt>& asked = m_fixture.Prompts().Asked();
-    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked.size(), 1);
     QCOMPARE(asked[0].Text, QStringLiteral("Cannot open results output file"));
-    QVERIFY2(asked[1].Text.startsWith(QStringLiteral("Cannot open file \"")) &&
-                 asked[1].Text.contains(QStringLiteral("Results.txt")),
-             qPrintable(asked[1].Text));
-    // The run itself went through.
+    // The run itself went through, and the Results tab shows its report, not
+    // what stood there before.
     QCOMPARE(form.Series1->Count(), 3);
     QCOMPARE(form.ActivePage(), TMainForm::Page::Chart);
     QVERIFY(!form.RunButton->isEnabled());
+    QCOMPARE(form.Memo1->toPlainText().toUtf8(), GoldenReport());
 }
 
 void TestRunCommand::EqualValuesRunToTheEnd()
