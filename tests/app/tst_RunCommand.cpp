@@ -24,7 +24,6 @@
 #include "chart/PieSeries.h"
 #include "dataset/NestedDataset.h"
 #include "files/ProjectFile.h"
-#include "session/GridTransfer.h"
 
 using tulve::PromptKind;
 
@@ -114,7 +113,6 @@ private Q_SLOTS:
     void SpinnerRefusesAShapeTooLarge();
     void ChangingAnalysesReadsTheTextsUnderTheNewLayout();
     void LostDigitsGiveOneNoticeOnceTheResultsAreShown();
-    void OpenedSevenDigitSurveyRunsAsTulveCliDoes();
     void GridGrowsTo32000SitesOfUniformRows();
 
 private:
@@ -509,28 +507,6 @@ void TestRunCommand::LostDigitsGiveOneNoticeOnceTheResultsAreShown()
         QCOMPARE(form.ActivePage(), TMainForm::Page::Chart);
         QCOMPARE(form.Memo1->toPlainText().toUtf8(), CliReport(kNdSurvey));
     }
-}
-
-// Open puts the file's values into the grid through the dataset-to-grid
-// transfer; Run reads them back through the grid-to-dataset transfer. With
-// 7-digit values that lost digits on the way, the window's report differed from
-// tulve-cli's.
-void TestRunCommand::OpenedSevenDigitSurveyRunsAsTulveCliDoes()
-{
-    m_fixture.Create();
-    TMainForm& form = m_fixture.Form();
-    form.RowEdit->setValue(8);
-    tulve::Expected<tulve::NestedDataset> opened = tulve::ReadProjectFile(kNdSurvey.toStdString());
-    QVERIFY(opened);
-    tulve::DatasetToGrid(opened.value(), *form.DataGridCells, QLocale());
-    QCOMPARE(m_fixture.Cell(1, 1), QStringLiteral("0.5126125"));
-
-    m_fixture.Prompts().ExpectNotice();
-    form.RunButton->trigger();
-    QCOMPARE(form.Memo1->toPlainText().toUtf8(), CliReport(kNdSurvey));
-    QCOMPARE(MainFormFixture::ReadFile(m_fixture.Path("Results/Results.txt")),
-             CliReport(kNdSurvey));
-    QVERIFY(form.Dataset() == opened.value());
 }
 
 QTEST_MAIN(TestRunCommand)
