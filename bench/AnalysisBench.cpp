@@ -4,6 +4,7 @@
 #include "RandomDesigns.h"
 #include "analysis/AnalysisResults.h"
 #include "analysis/AnalysisRun.h"
+#include "analysis/PrecisionCheck.h"
 #include "analysis/ResultsReport.h"
 #include "dataset/NestedDataset.h"
 
@@ -36,7 +37,31 @@ void RunAnalysis(benchmark::State& state)
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The precision check beside a run: the classical block again in double from
+// the values as typed, and the storage spacing of the values.
+void CheckPrecision(benchmark::State& state)
+{
+    const int sites = static_cast<int>(state.range(0));
+    const int samples = static_cast<int>(state.range(1));
+    const int analyses = static_cast<int>(state.range(2));
+    tulve::NestedDataset dataset = bench::Survey(sites, samples, analyses);
+    std::ostringstream out;
+    tulve::ResultsReport report;
+    report.OpenReport(out);
+    tulve::AnalysisResults results;
+    tulve::RunAnalysis(dataset, 1.5, tulve::kConsistencyConstant, results, report, {});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tulve::CheckPrecision(dataset, results));
+    const double values = static_cast<double>(sites) * samples * analyses;
+    state.counters["values"] = values;
+    state.counters["per_value"] =
+        benchmark::Counter(values * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 } // namespace
+
+BENCHMARK(CheckPrecision)->Args({32000, 2, 2})->Args({32000, 25, 5})->Unit(benchmark::kMillisecond);
 
 BENCHMARK(RunAnalysis)
     ->Args({500, 2, 2})

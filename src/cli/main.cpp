@@ -3,6 +3,7 @@
 
 #include "analysis/AnalysisResults.h"
 #include "analysis/AnalysisRun.h"
+#include "analysis/PrecisionWarning.h"
 #include "analysis/ResultsReport.h"
 #include "cli/ChartOutput.h"
 #include "cli/CliOptions.h"
@@ -84,6 +85,7 @@ int main(int argc, char** argv)
     const tulve::RobustConvergence convergence = tulve::RunAnalysis(
         dataset, options->OutlierFactor, tulve::kConsistencyConstant, results, report,
         [&slices](const tulve::ChartSlice& slice) { slices.push_back(slice); });
+    const tulve::PrecisionCheck precision = tulve::CheckPrecision(dataset, results);
 
     // The chart first: a run either delivers everything it was asked for, or
     // only a message.
@@ -93,14 +95,24 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    std::string output;
     switch (options->Format) {
     case tulve::OutputFormat::Report:
-        return PrintResult(reportText.str());
+        output = reportText.str();
+        break;
     case tulve::OutputFormat::Json:
-        return PrintResult(tulve::ResultsJson(options->ProjectFile, dataset, options->OutlierFactor,
-                                              results, convergence));
+        output = tulve::ResultsJson(options->ProjectFile, dataset, options->OutlierFactor, results,
+                                    convergence, precision);
+        break;
     case tulve::OutputFormat::Csv:
-        return PrintResult(tulve::ResultsCsv(results));
+        output = tulve::ResultsCsv(results);
+        break;
     }
+    if (const int status = PrintResult(output); status != 0)
+        return status;
+    // A warning, not a failure: the figures are exactly those of the window.
+    const std::string warning = tulve::PrecisionWarning(results, precision);
+    if (!warning.empty())
+        std::cerr << "tulve-cli: warning: " << warning << "\n";
     return 0;
 }

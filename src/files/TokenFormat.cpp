@@ -9,10 +9,19 @@ namespace tulve {
 
 std::string FormatFileValue(float value)
 {
+    // Six digits as always where they are enough, so that files of short
+    // values look as they did; otherwise the first precision that reads back
+    // as the same float. Nine always does: 9 significant digits tell any two
+    // floats apart.
     char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-    return std::string(buffer, result.ptr);
+    for (int precision = kFileDigits; precision <= kRoundTripDigits; ++precision) {
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                          std::chars_format::general, precision);
+        const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+        if (precision == kRoundTripDigits || ParseFileValue(text) == value)
+            return std::string(text);
+    }
+    return {};
 }
 
 namespace {

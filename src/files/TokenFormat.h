@@ -7,7 +7,13 @@
 namespace tulve {
 
 // A value as project and exchange files hold it: printf's %g with 6 significant
-// digits, decimal point always a full stop.
+// digits when that reads back (ParseFileValue) as the same float, otherwise with
+// 7, 8 or 9, the first that does; the exponent form follows %g's rule for the
+// precision used. Decimal point always a full stop. Values of up to 6
+// significant digits are written as with %g alone; every value reads back
+// exactly.
+inline constexpr int kFileDigits = 6;
+inline constexpr int kRoundTripDigits = 9;
 std::string FormatFileValue(float value);
 
 // A whole token as a value of a file: an optional sign, digits, an optional

@@ -93,6 +93,7 @@ TEST_F(Cli, EveryShippedExampleAnalyses)
         EXPECT_EQ(run.Status, 0) << run.Err;
         EXPECT_EQ(std::count(run.Out.begin(), run.Out.end(), '\n'), 27);
         EXPECT_EQ(run.Out.find("NAN"), std::string::npos);
+        EXPECT_EQ(run.Err, "") << "no precision warning";
     }
     EXPECT_GE(examples, 3);
 }
@@ -111,11 +112,14 @@ TEST_F(Cli, JsonAndCsvCarryEveryFigure)
 {
     const Outcome json = Call("--format json '" + kWorked + "'");
     EXPECT_EQ(json.Status, 0);
-    for (const char* piece :
-         {"\"sites\": 2", "\"outlier_factor\": 1.5",
-          "\"standard_deviation\": {\"value\": 7.9335713, \"text\": \"7.9335713\"}",
-          "\"relative_uncertainty\": {\"value\": 20.60667", "\"text\": \"20.606677\"}",
-          "\"sum_of_squares\": {\"value\": 200, \"text\": \"200\"}"})
+    for (const std::string& piece : std::vector<std::string>{
+             std::string("\"sites\": 2"), std::string("\"outlier_factor\": 1.5"),
+             "\"standard_deviation\": {\"value\": 7.9335713, \"text\": \"7.9335713\"",
+             "\"relative_uncertainty\": {\"value\": 20.60667", "\"text\": \"20.606677\"",
+             "\"sum_of_squares\": {\"value\": 200, \"text\": \"200\", \"trustworthy_digits\": 8, "
+             "\"double_value\": 200}",
+             "\"format_version\": " + std::to_string(kResultsJsonVersion) + ",",
+             std::string("\"precision_warning\": null\n")})
         EXPECT_NE(json.Out.find(piece), std::string::npos) << piece << "\n" << json.Out;
 
     const Outcome csv = Call("--format csv '" + kWorked + "'");
@@ -170,6 +174,44 @@ TEST_F(Cli, JsonSaysHowEachRobustStageEnded)
             << run.Out;
         EXPECT_NE(run.Out.find(c.iterations), std::string::npos) << run.Out;
     }
+}
+
+const std::string kNdSurvey = TULVE_TEST_DATA_DIR "/nd-isotope-8x2x2.prj";
+
+std::size_t Count(const std::string& text, const std::string& piece)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+        ++count;
+    return count;
+}
+
+TEST_F(Cli, LostDigitsGiveOneWarningLineAndStillSucceed)
+{
+    const Outcome run = Call("'" + kNdSurvey + "'");
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(std::count(run.Out.begin(), run.Out.end(), '\n'), 27);
+    EXPECT_NE(run.Out.find(" Standard Deviation     1.8624512E-005          1.2502914E-005        "
+                           "3.9999836E-006 "),
+              std::string::npos)
+        << "the report stays as it is\n"
+        << run.Out;
+    EXPECT_EQ(run.Err.rfind("tulve-cli: warning: ", 0), 0u) << run.Err;
+    EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+    for (const char* piece :
+         {"classical Sampling standard deviation 3", "classical Analysis standard deviation 3",
+          "Subtract the same constant from every value (for instance 0.51263"})
+        EXPECT_NE(run.Err.find(piece), std::string::npos) << piece << "\n" << run.Err;
+
+    const Outcome json = Call("--format json '" + kNdSurvey + "'");
+    EXPECT_EQ(json.Status, 0);
+    EXPECT_EQ(json.Err, run.Err);
+    // The double computation from the typed values, to 7 digits.
+    for (const char* piece : {"\"double_value\": 3.994957", "\"double_value\": 1.249063",
+                              "\"precision_warning\": \"Single precision has cost digits"})
+        EXPECT_NE(json.Out.find(piece), std::string::npos) << piece << "\n" << json.Out;
+    EXPECT_EQ(Count(json.Out, "\"trustworthy_digits\": "), 24u) << "every figure of the report";
+    EXPECT_EQ(Count(json.Out, "\"double_value\": "), 11u) << "every classical figure";
 }
 
 TEST_F(Cli, BadProjectFilesExitOneWithOneLine)

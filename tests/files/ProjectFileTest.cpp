@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <locale>
@@ -43,21 +45,31 @@ TEST(ProjectFile, WritesTheDesignedLayout)
     EXPECT_EQ(Written(d), "2\n2\n2\nS1 10.2 10.4 9.8 10 \nS2 7.5 7.7 8.1 8 \n");
 }
 
-TEST(ProjectFile, ValuesTravelAtSixSignificantDigits)
+TEST(ProjectFile, ValuesTravelInTheShortestNotationFromSixDigitsThatReadsBack)
 {
     struct Case
     {
         float value;
         const char* text;
     };
-    const Case cases[] = {{123.4567f, "123.457"},
-                          {10.0f, "10"},
+    const Case cases[] = {{10.0f, "10"},
                           {0.25f, "0.25"},
                           {-0.001f, "-0.001"},
                           {1e-5f, "1e-05"},
-                          {1234567.0f, "1.23457e+06"},
                           {0.0f, "0"},
-                          {3.4e38f, "3.4e+38"}};
+                          {3.4e38f, "3.4e+38"},
+                          {123.457f, "123.457"},
+                          // Seven digits and more where six would round.
+                          {123.4567f, "123.4567"},
+                          {0.5126125f, "0.5126125"},
+                          {1234567.0f, "1234567"},
+                          {999999.5f, "999999.5"},
+                          {1.234567e-5f, "1.234567e-05"},
+                          {12345678.0f, "12345678"},
+                          {123456784.0f, "1.2345678e+08"},
+                          {1.0000001f, "1.0000001"},
+                          {1023.99994f, "1023.99994"},
+                          {1003261248.0f, "1.00326125e+09"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(FormatFileValue(c.value), c.text);
@@ -65,7 +77,28 @@ TEST(ProjectFile, ValuesTravelAtSixSignificantDigits)
         d.SetValue(1, 1, 1, c.value);
         const auto back = Read(Written(d));
         ASSERT_TRUE(back) << back.error().Message;
-        EXPECT_EQ(back.value().Value(1, 1, 1), *ParseFileValue(c.text));
+        EXPECT_EQ(back.value().Value(1, 1, 1), c.value);
+    }
+}
+
+TEST(ProjectFile, EveryFloatReadsBackAndShortValuesLookAsWithSixDigits)
+{
+    // A sweep over bit patterns reaches subnormals, the largest floats and the
+    // magnitudes where %g switches to the exponent form.
+    std::uint32_t bits = 1;
+    for (int n = 0; n < 200000; ++n) {
+        bits = bits * 1664525u + 1013904223u;
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        if (!std::isfinite(value))
+            continue;
+        const std::string text = FormatFileValue(value);
+        ASSERT_EQ(ParseFileValue(text), value) << text;
+        char six[32];
+        std::snprintf(six, sizeof six, "%g", static_cast<double>(value));
+        if (ParseFileValue(six) == value) {
+            ASSERT_EQ(text, six);
+        }
     }
 }
 
