@@ -11,9 +11,13 @@ packages=(
   desktop-file-utils
   fonts-liberation fonts-dejavu-core
 )
-if [[ "${1:-}" == "--with-display-tools" ]]; then
-  packages+=(xvfb xauth imagemagick poppler-utils)
-fi
+for option in "$@"; do
+  case "$option" in
+    --with-display-tools) packages+=(xvfb xauth imagemagick poppler-utils) ;;
+    # clang with its libFuzzer and sanitizer runtimes, for scripts/fuzz.sh only.
+    --with-fuzz-tools) packages+=(clang libclang-rt-dev) ;;
+  esac
+done
 
 missing=()
 for package in "${packages[@]}"; do

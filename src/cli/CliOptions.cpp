@@ -39,7 +39,8 @@ std::string CliUsage()
            "  --format report  the 27-line results report, byte for byte as TULVE writes it to\n"
            "                   Results/Results.txt (the default)\n"
            "  --format json    every figure of both blocks as a number and as its report text,\n"
-           "                   with the design's dimensions and the outlier factor\n"
+           "                   with its trustworthy digits, the design's dimensions and the\n"
+           "                   outlier factor\n"
            "  --format csv     one row per block and level\n"
            "  --chart OUT_FILE also write the results pie chart, 655 x 409 pixels, as BMP, PNG\n"
            "                   or SVG according to the extension of OUT_FILE\n"
@@ -47,7 +48,11 @@ std::string CliUsage()
            "\n"
            "Exit status: 0 on success; 1 when the project file cannot be read, is not a\n"
            "complete project, or the chart cannot be written (a message on standard error\n"
-           "names the file, the line and the token); 2 for wrong usage.\n";
+           "names the file, the line and the token); 2 for wrong usage.\n"
+           "\n"
+           "When single precision has left a figure of the report fewer than 4 trustworthy\n"
+           "digits, one warning line on standard error names the worst figures and the\n"
+           "remedy; the exit status stays 0.\n";
 }
 
 std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& arguments,

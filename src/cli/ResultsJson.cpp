@@ -1,8 +1,10 @@
 #include "cli/ResultsJson.h"
 
 #include "analysis/AnalysisResults.h"
+#include "analysis/PrecisionWarning.h"
 #include "analysis/RobustAnova.h"
 #include "dataset/NestedDataset.h"
+#include "files/PrintableText.h"
 
 #include <charconv>
 #include <cmath>
@@ -20,11 +22,16 @@ template <typename T> std::string Number(T value)
     return std::string(buffer, result.ptr);
 }
 
+// A JSON string. JSON text is UTF-8, but a file name is any bytes: each byte
+// that is not part of well-formed UTF-8 becomes U+FFFD, the replacement
+// character, so the output stays valid for every parser.
 std::string Quoted(const std::string& text)
 {
     std::string out = "\"";
-    for (char c : text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
         const auto u = static_cast<unsigned char>(c);
+        const std::size_t length = Utf8SequenceLength(text, i);
         if (c == '"' || c == '\\') {
             out += '\\';
             out += c;
@@ -33,9 +40,14 @@ std::string Quoted(const std::string& text)
             out += "\\u00";
             out += hex[u >> 4];
             out += hex[u & 15];
+        } else if (length == 0) {
+            out += "\\ufffd";
         } else {
-            out += c;
+            out.append(text, i, length);
+            i += length;
+            continue;
         }
+        ++i;
     }
     return out + "\"";
 }
@@ -47,18 +59,27 @@ std::string Trimmed(std::string text)
     return text;
 }
 
-template <typename T> std::string Figure(T value, const std::string& text)
+template <typename T>
+std::string Figure(T value, const std::string& text, const FigureDigits& digits)
 {
-    return "{\"value\": " + Number(value) + ", \"text\": " + Quoted(Trimmed(text)) + "}";
+    std::string out = "{\"value\": " + Number(value) + ", \"text\": " + Quoted(Trimmed(text)) +
+                      ", \"trustworthy_digits\": " +
+                      (digits.Digits ? std::to_string(*digits.Digits) : std::string("null"));
+    if (digits.DoubleValue)
+        out += ", \"double_value\": " + Number(*digits.DoubleValue);
+    return out + "}";
 }
 
-std::string Block(const AnovaFigures& f, bool robust, const std::string& indent)
+std::string Block(const AnovaFigures& f, const BlockDigits& d, bool robust,
+                  const std::string& indent)
 {
     const std::string in = indent + "  ";
     std::string out = "{\n";
-    out += in + "\"mean\": " + Figure(f.Mean, f.MeanText) + ",\n";
-    out += in + "\"total_standard_deviation\": " +
-           Figure(f.TotalStandardDeviation, f.TotalStandardDeviationText) + ",\n";
+    out += in + "\"mean\": " + Figure(f.Mean, f.MeanText, d.Mean) + ",\n";
+    out +=
+        in + "\"total_standard_deviation\": " +
+        Figure(f.TotalStandardDeviation, f.TotalStandardDeviationText, d.TotalStandardDeviation) +
+        ",\n";
     out += in + "\"levels\": {\n";
     const std::size_t levels = robust ? 4 : 3;
     for (std::size_t l = 0; l < levels; ++l) {
@@ -66,18 +87,20 @@ std::string Block(const AnovaFigures& f, bool robust, const std::string& indent)
         const std::string inner = in + "    ";
         out += in + "  \"" + std::string(LevelName(level)) + "\": {\n";
         if (!robust)
-            out += inner +
-                   "\"sum_of_squares\": " + Figure(f.SumOfSquares[l], f.SumOfSquaresText[l]) +
-                   ",\n";
+            out += inner + "\"sum_of_squares\": " +
+                   Figure(f.SumOfSquares[l], f.SumOfSquaresText[l], d.SumOfSquares[l]) + ",\n";
         if (level != VarianceLevel::Measurement)
             out += inner + "\"mean_square\": " + Number(f.MeanSquare[l]) + ",\n";
         out += inner + "\"standard_deviation\": " +
-               Figure(f.StandardDeviation[l], f.StandardDeviationText[l]) + ",\n";
-        out += inner + "\"percentage_variance\": " +
-               Figure(f.PercentageVariance[l], f.PercentageVarianceText[l]);
+               Figure(f.StandardDeviation[l], f.StandardDeviationText[l], d.StandardDeviation[l]) +
+               ",\n";
+        out +=
+            inner + "\"percentage_variance\": " +
+            Figure(f.PercentageVariance[l], f.PercentageVarianceText[l], d.PercentageVariance[l]);
         if (robust && level != VarianceLevel::Geochemical)
             out += ",\n" + inner + "\"relative_uncertainty\": " +
-                   Figure(f.RelativeUncertainty[l], f.RelativeUncertaintyText[l]);
+                   Figure(f.RelativeUncertainty[l], f.RelativeUncertaintyText[l],
+                          d.RelativeUncertainty[l]);
         out += "\n" + in + "  }" + (l + 1 < levels ? ",\n" : "\n");
     }
     out += in + "}\n" + indent + "}";
@@ -93,6 +116,8 @@ const char* EndName(StageEnd end)
         return "cycle";
     case StageEnd::PassLimit:
         return "pass_limit";
+    case StageEnd::NotANumber:
+        return "not_a_number";
     }
     return "";
 }
@@ -100,24 +125,30 @@ const char* EndName(StageEnd end)
 } // namespace
 
 std::string ResultsJson(const std::string& file, const NestedDataset& dataset, double outlierFactor,
-                        const AnalysisResults& results, const RobustConvergence& convergence)
+                        const AnalysisResults& results, const RobustConvergence& convergence,
+                        const PrecisionCheck& precision)
 {
     std::string out = "{\n";
+    out += "  \"format_version\": " + std::to_string(kResultsJsonVersion) + ",\n";
     out += "  \"file\": " + Quoted(file) + ",\n";
     out += "  \"sites\": " + std::to_string(dataset.SiteCount()) + ",\n";
     out += "  \"samples\": " + std::to_string(dataset.SampleCount()) + ",\n";
     out += "  \"analyses\": " + std::to_string(dataset.AnalysisCount()) + ",\n";
     out += "  \"outlier_factor\": " + Number(outlierFactor) + ",\n";
-    out += "  \"classical\": " + Block(results.Classical, false, "  ") + ",\n";
-    out += "  \"robust\": " + Block(results.Robust, true, "  ") + ",\n";
+    out += "  \"classical\": " + Block(results.Classical, precision.Classical, false, "  ") + ",\n";
+    out += "  \"robust\": " + Block(results.Robust, precision.Robust, true, "  ") + ",\n";
     out += "  \"robust_iterations\": [";
     static const char* kStage[] = {"Analysis", "Sampling", "Geochemical"};
     for (std::size_t stage = 0; stage < 3; ++stage) {
         out += std::string(stage ? ", " : "") + "{\"level\": \"" + kStage[stage] +
                "\", \"passes\": " + std::to_string(convergence.Passes[stage]) + ", \"end\": \"" +
-               EndName(convergence.End[stage]) + "\"}";
+               EndName(convergence.End[stage]) +
+               "\", \"period\": " + std::to_string(convergence.Period[stage]) + "}";
     }
-    out += "]\n}\n";
+    out += "],\n";
+    const std::string warning = PrecisionWarning(results, precision);
+    out += "  \"precision_warning\": " + (warning.empty() ? std::string("null") : Quoted(warning)) +
+           "\n}\n";
     return out;
 }
 

@@ -3,14 +3,51 @@
 
 #include "analysis/AnalysisResults.h"
 #include "analysis/AnalysisRun.h"
+#include "analysis/PrecisionWarning.h"
 #include "analysis/ResultsReport.h"
 #include "cli/ChartOutput.h"
 #include "cli/CliOptions.h"
 #include "cli/ResultsJson.h"
+#include "files/PrintableText.h"
 #include "files/ProjectFile.h"
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <sstream>
+
+#include <unistd.h>
+
+namespace {
+
+// One line on standard error, whatever a file name or argument in the message
+// holds (a line break, bytes that are not UTF-8).
+void Complain(const std::string& message)
+{
+    std::cerr << "tulve-cli: " << tulve::PrintableName(message) << "\n";
+}
+
+// Writes all of `text` to standard output; a failure (a full disk, a closed
+// descriptor) is the run's failure, with the system's reason.
+int PrintResult(const std::string& text)
+{
+    const char* next = text.data();
+    const char* const end = next + text.size();
+    while (next < end) {
+        const ssize_t written = ::write(STDOUT_FILENO, next, static_cast<std::size_t>(end - next));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            Complain(std::string("cannot write to standard output: ") +
+                     (written < 0 ? std::strerror(errno) : "nothing was written"));
+            return 1;
+        }
+        next += written;
+    }
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -19,22 +56,21 @@ int main(int argc, char** argv)
     std::string error;
     const std::optional<tulve::CliOptions> options = tulve::ParseCliOptions(arguments, error);
     if (!options) {
-        std::cerr << "tulve-cli: " << error << "\nTry 'tulve-cli --help' for more information.\n";
+        Complain(error);
+        std::cerr << "Try 'tulve-cli --help' for more information.\n";
         return 2;
     }
-    if (options->Help) {
-        std::cout << tulve::CliUsage();
-        return 0;
-    }
+    if (options->Help)
+        return PrintResult(tulve::CliUsage());
 
     if (!options->ChartFile.empty() && !tulve::ChartOutputSupported(options->ChartFile, error)) {
-        std::cerr << "tulve-cli: " << error << "\n";
+        Complain(error);
         return 2;
     }
 
     tulve::Expected<tulve::NestedDataset> read = tulve::ReadProjectFile(options->ProjectFile);
     if (!read) {
-        std::cerr << "tulve-cli: " << read.error().Message << "\n";
+        Complain(read.error().Message);
         return 1;
     }
     tulve::NestedDataset& dataset = read.value();
@@ -49,27 +85,34 @@ int main(int argc, char** argv)
     const tulve::RobustConvergence convergence = tulve::RunAnalysis(
         dataset, options->OutlierFactor, tulve::kConsistencyConstant, results, report,
         [&slices](const tulve::ChartSlice& slice) { slices.push_back(slice); });
+    const tulve::PrecisionCheck precision = tulve::CheckPrecision(dataset, results);
 
     // The chart first: a run either delivers everything it was asked for, or
     // only a message.
     if (!options->ChartFile.empty() &&
         !tulve::WriteResultsChart(slices, options->ChartFile, error)) {
-        std::cerr << "tulve-cli: " << error << "\n";
+        Complain(error);
         return 1;
     }
 
+    std::string output;
     switch (options->Format) {
     case tulve::OutputFormat::Report:
-        std::cout << reportText.str();
+        output = reportText.str();
         break;
     case tulve::OutputFormat::Json:
-        std::cout << tulve::ResultsJson(options->ProjectFile, dataset, options->OutlierFactor,
-                                        results, convergence);
+        output = tulve::ResultsJson(options->ProjectFile, dataset, options->OutlierFactor, results,
+                                    convergence, precision);
         break;
     case tulve::OutputFormat::Csv:
-        std::cout << tulve::ResultsCsv(results);
+        output = tulve::ResultsCsv(results);
         break;
     }
-    std::cout.flush();
-    return std::cout ? 0 : 1;
+    if (const int status = PrintResult(output); status != 0)
+        return status;
+    // A warning, not a failure: the figures are exactly those of the window.
+    const std::string warning = tulve::PrecisionWarning(results, precision);
+    if (!warning.empty())
+        std::cerr << "tulve-cli: warning: " << warning << "\n";
+    return 0;
 }

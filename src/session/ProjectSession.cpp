@@ -18,6 +18,7 @@
 
 #include "analysis/AnalysisResults.h"
 #include "analysis/AnalysisRun.h"
+#include "analysis/PrecisionCheck.h"
 #include "analysis/ResultsReport.h"
 #include "analysis/RobustAnova.h"
 #include "chart/ChartExport.h"
@@ -31,6 +32,7 @@
 #include "session/GridTransfer.h"
 #include "session/LocaleNumbers.h"
 #include "session/Prompts.h"
+#include "session/RunNotice.h"
 #include "session/SessionWindow.h"
 
 namespace tulve {
@@ -258,14 +260,12 @@ void ProjectSession::RunButtonClick()
     m_window.SetResultsText(shown ? *shown
                                   : QString::fromStdString(ResultsReport::Text(*m_results)));
 
-    for (StageEnd end : convergence.End) {
-        if (end == StageEnd::PassLimit) {
-            m_prompts.Notice(QStringLiteral(
-                "The robust iteration was stopped at its limit before it settled; the robust "
-                "results are those of its last pass."));
-            break;
-        }
-    }
+    // One notice at most, once the results are on screen and after any other
+    // notice of the run.
+    const QString notice =
+        RunNotice(convergence, *m_results, CheckPrecision(*m_dataset, *m_results));
+    if (!notice.isEmpty())
+        m_prompts.Notice(notice);
 }
 
 void ProjectSession::LoadResultsText(const QString& path)

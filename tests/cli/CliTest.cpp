@@ -1,4 +1,6 @@
 #include "cli/CliOptions.h"
+#include "cli/ResultsJson.h"
+#include "files/PrintableText.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace tulve {
 namespace {
@@ -46,11 +51,14 @@ protected:
         return path;
     }
 
-    Outcome Call(const std::string& arguments)
+    // `shell` runs before the call (limits, traps), `redirect` after its
+    // arguments (standard output elsewhere).
+    Outcome Call(const std::string& arguments, const std::string& shell = {},
+                 const std::string& redirect = {})
     {
         const auto err = m_dir / "stderr.txt";
-        const std::string command = std::string("'") + TULVE_CLI + "' " + arguments + " 2>'" +
-                                    err.string() + "' </dev/null";
+        const std::string command = shell + std::string(" '") + TULVE_CLI + "' " + arguments + " " +
+                                    redirect + " 2>'" + err.string() + "' </dev/null";
         Outcome outcome;
         FILE* pipe = ::popen(command.c_str(), "r");
         char buffer[4096];
@@ -87,6 +95,7 @@ TEST_F(Cli, EveryShippedExampleAnalyses)
         EXPECT_EQ(run.Status, 0) << run.Err;
         EXPECT_EQ(std::count(run.Out.begin(), run.Out.end(), '\n'), 27);
         EXPECT_EQ(run.Out.find("NAN"), std::string::npos);
+        EXPECT_EQ(run.Err, "") << "no precision warning";
     }
     EXPECT_GE(examples, 3);
 }
@@ -105,11 +114,14 @@ TEST_F(Cli, JsonAndCsvCarryEveryFigure)
 {
     const Outcome json = Call("--format json '" + kWorked + "'");
     EXPECT_EQ(json.Status, 0);
-    for (const char* piece :
-         {"\"sites\": 2", "\"outlier_factor\": 1.5",
-          "\"standard_deviation\": {\"value\": 7.9335713, \"text\": \"7.9335713\"}",
-          "\"relative_uncertainty\": {\"value\": 20.60667", "\"text\": \"20.606677\"}",
-          "\"sum_of_squares\": {\"value\": 200, \"text\": \"200\"}"})
+    for (const std::string& piece : std::vector<std::string>{
+             std::string("\"sites\": 2"), std::string("\"outlier_factor\": 1.5"),
+             "\"standard_deviation\": {\"value\": 7.9335713, \"text\": \"7.9335713\"",
+             "\"relative_uncertainty\": {\"value\": 20.60667", "\"text\": \"20.606677\"",
+             "\"sum_of_squares\": {\"value\": 200, \"text\": \"200\", \"trustworthy_digits\": 8, "
+             "\"double_value\": 200}",
+             "\"format_version\": " + std::to_string(kResultsJsonVersion) + ",",
+             std::string("\"precision_warning\": null\n")})
         EXPECT_NE(json.Out.find(piece), std::string::npos) << piece << "\n" << json.Out;
 
     const Outcome csv = Call("--format csv '" + kWorked + "'");
@@ -118,6 +130,90 @@ TEST_F(Cli, JsonAndCsvCarryEveryFigure)
     EXPECT_NE(csv.Out.find("robust,Measurement,16.5,8.1136751,,,1.7000508,4.3902431,20.606677\n"),
               std::string::npos)
         << csv.Out;
+}
+
+// How each robust stage ended, for designs that end it otherwise than by the
+// designed test.
+TEST_F(Cli, JsonSaysHowEachRobustStageEnded)
+{
+    const std::string top = "3.4028234e38 ";
+    std::string overflow = "2\n2\n2\nA ";
+    for (int n = 0; n < 4; ++n)
+        overflow += top;
+    overflow += "\nB ";
+    for (int n = 0; n < 4; ++n)
+        overflow += top;
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        const char* factor;
+        const char* iterations;
+    };
+    const Case cases[] = {
+        {"overflow.prj", overflow + "\n", "1.5",
+         "\"robust_iterations\": [{\"level\": \"Analysis\", \"passes\": 1, \"end\": "
+         "\"converged\", \"period\": 0}, {\"level\": \"Sampling\", \"passes\": 0, \"end\": "
+         "\"not_a_number\", \"period\": 0}, {\"level\": \"Geochemical\", \"passes\": 0, "
+         "\"end\": \"not_a_number\", \"period\": 0}]"},
+        {"six-pass-cycle.prj",
+         "5\n4\n3\n"
+         "A -2.8 -2.98 -2.81 0.9 0.73 0.8 0.79 0.8 0.94 2.8 3 2.82 \n"
+         "B -2.3 -2.7 -2.59 4.75 4.66 4.5 -6.23 -6.33 -6.5 5.8 5.74 5.9 \n"
+         "C -0.51 -0.55 -0.54 -5.4 -5.29 -5.3 -1.2 -1.26 -1.37 -3.1 -2.7 -2.9 \n"
+         "D 4.5 4.53 4.41 -0.51 -0.45 -0.43 -0.86 -0.7 -0.75 2.04 2.05 1.9 \n"
+         "E -0.52 -0.54 -0.4 2.86 2.66 2.6 -2.8 -2.8 -2.8 1.08 1.01 1.1 \n",
+         "3", "{\"level\": \"Sampling\", \"passes\": 13, \"end\": \"cycle\", \"period\": 6}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome run = Call(std::string("--format json --factor ") + c.factor + " '" +
+                                 Fixture(c.name, c.text).string() + "'");
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(run.Out.rfind(
+                      "{\n  \"format_version\": " + std::to_string(kResultsJsonVersion) + ",\n", 0),
+                  0u)
+            << run.Out;
+        EXPECT_NE(run.Out.find(c.iterations), std::string::npos) << run.Out;
+    }
+}
+
+const std::string kNdSurvey = TULVE_TEST_DATA_DIR "/nd-isotope-8x2x2.prj";
+
+std::size_t Count(const std::string& text, const std::string& piece)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+        ++count;
+    return count;
+}
+
+TEST_F(Cli, LostDigitsGiveOneWarningLineAndStillSucceed)
+{
+    const Outcome run = Call("'" + kNdSurvey + "'");
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(std::count(run.Out.begin(), run.Out.end(), '\n'), 27);
+    EXPECT_NE(run.Out.find(" Standard Deviation     1.8624512E-005          1.2502914E-005        "
+                           "3.9999836E-006 "),
+              std::string::npos)
+        << "the report stays as it is\n"
+        << run.Out;
+    EXPECT_EQ(run.Err.rfind("tulve-cli: warning: ", 0), 0u) << run.Err;
+    EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+    for (const char* piece :
+         {"classical Sampling standard deviation 3", "classical Analysis standard deviation 3",
+          "Subtract the same constant from every value (for instance 0.51263"})
+        EXPECT_NE(run.Err.find(piece), std::string::npos) << piece << "\n" << run.Err;
+
+    const Outcome json = Call("--format json '" + kNdSurvey + "'");
+    EXPECT_EQ(json.Status, 0);
+    EXPECT_EQ(json.Err, run.Err);
+    // The double computation from the typed values, to 7 digits.
+    for (const char* piece : {"\"double_value\": 3.994957", "\"double_value\": 1.249063",
+                              "\"precision_warning\": \"Single precision has cost digits"})
+        EXPECT_NE(json.Out.find(piece), std::string::npos) << piece << "\n" << json.Out;
+    EXPECT_EQ(Count(json.Out, "\"trustworthy_digits\": "), 24u) << "every figure of the report";
+    EXPECT_EQ(Count(json.Out, "\"double_value\": "), 11u) << "every classical figure";
 }
 
 TEST_F(Cli, BadProjectFilesExitOneWithOneLine)
@@ -149,6 +245,84 @@ TEST_F(Cli, BadProjectFilesExitOneWithOneLine)
     const Outcome missing = Call("'" + (m_dir / "missing.prj").string() + "'");
     EXPECT_EQ(missing.Status, 1);
     EXPECT_NE(missing.Err.find("No such file or directory"), std::string::npos);
+}
+
+TEST_F(Cli, UnreadableInputsAreOneLineErrors)
+{
+    // What once aborted the program, read a value as 0, or split the message.
+    struct Case
+    {
+        const char* name;
+        std::string path;
+        const char* says;
+    };
+    const std::string huge = "1" + std::string(310, '0') + "e-1";
+    const Case cases[] = {
+        {"a read error", "/proc/self/mem", "/proc/self/mem: "},
+        {"1e309 spelled with zeros",
+         Fixture("huge.prj", "2\n2\n2\nA 1 " + huge + " 3 4\nB 5 6 7 8\n").string(),
+         "expected value 2 of 4"},
+        {"a line break in the name", (m_dir / "two\nlines.prj").string(), "two\\x0Alines.prj"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome run = Call("'" + c.path + "'");
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+        EXPECT_EQ(run.Err.rfind("tulve-cli: ", 0), 0u) << run.Err;
+        EXPECT_NE(run.Err.find(c.says), std::string::npos) << run.Err;
+    }
+    const Outcome marked =
+        Call("'" + Fixture("marked.prj", "\xEF\xBB\xBF" + ReadFile(kWorked)).string() + "'");
+    EXPECT_EQ(marked.Status, 0) << marked.Err;
+    EXPECT_EQ(marked.Out, ReadFile(TULVE_TEST_DATA_DIR "/worked-2x2x2.report"));
+}
+
+TEST_F(Cli, FailedWriteToStandardOutputIsAnError)
+{
+    struct Case
+    {
+        const char* name;
+        std::string shell;
+        const char* redirect;
+        const char* reason;
+    };
+    // Files may not grow beyond 512 bytes: room for the message on standard
+    // error, not for the output.
+    const std::string full = "trap '' XFSZ; ulimit -f 1;";
+    const std::string out = ">'" + (m_dir / "out.txt").string() + "'";
+    const Case cases[] = {
+        {"closed", "", ">&-", "Bad file descriptor"},
+        {"file that cannot grow", full, out.c_str(), "File too large"},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& arguments :
+             {std::string("--help"), "'" + kWorked + "'", "--format json '" + kWorked + "'"}) {
+            SCOPED_TRACE(std::string(c.name) + ": " + arguments);
+            const Outcome run = Call(arguments, c.shell, c.redirect);
+            EXPECT_EQ(run.Status, 1);
+            EXPECT_EQ(run.Err, std::string("tulve-cli: cannot write to standard output: ") +
+                                   c.reason + "\n");
+        }
+    }
+}
+
+TEST_F(Cli, JsonIsValidUtf8WhateverTheFileName)
+{
+    const auto path = Fixture("caf\xE9\x01.prj", ReadFile(kWorked));
+    const Outcome run = Call("--format json '" + path.string() + "'");
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Out.find("\"file\": \"" + m_dir.string() + "/caf\\ufffd\\u0001.prj\""),
+              std::string::npos)
+        << run.Out;
+    EXPECT_NE(run.Out.find("\"format_version\": " + std::to_string(kResultsJsonVersion)),
+              std::string::npos);
+    for (std::size_t i = 0; i < run.Out.size();) {
+        const std::size_t length = Utf8SequenceLength(run.Out, i);
+        ASSERT_NE(length, 0u) << "not UTF-8 at byte " << i;
+        i += length;
+    }
 }
 
 TEST_F(Cli, WrongUsageExitsTwo)
@@ -202,6 +376,25 @@ TEST_F(Cli, UnwritableChartExitsOne)
     EXPECT_EQ(run.Out, "");
     EXPECT_NE(run.Err.find("Cannot write chart file"), std::string::npos) << run.Err;
     EXPECT_NE(run.Err.find("No such file or directory"), std::string::npos) << run.Err;
+    // A named pipe is neither replaced nor waited on.
+    const auto pipe = m_dir / "pipe.svg";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const Outcome piped = Call("--chart '" + pipe.string() + "' '" + kWorked + "'");
+    EXPECT_EQ(piped.Status, 1);
+    EXPECT_EQ(piped.Err, "tulve-cli: Cannot write chart file " + pipe.string() +
+                             ": it is a named pipe, not a regular file\n");
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+
+    // Cut short at a few kilobytes, as on a full disk: the old chart stays.
+    const auto chart = Fixture("chart.svg", "an old chart\n");
+    const Outcome cut =
+        Call("--chart '" + chart.string() + "' '" + kWorked + "'", "trap '' XFSZ; ulimit -f 8;");
+    EXPECT_EQ(cut.Status, 1);
+    EXPECT_EQ(cut.Out, "");
+    EXPECT_EQ(cut.Err,
+              "tulve-cli: Cannot write chart file " + chart.string() + ": File too large\n");
+    EXPECT_EQ(ReadFile(chart), "an old chart\n");
+
     const Outcome gif = Call("--chart pie.gif '" + kWorked + "'");
     EXPECT_EQ(gif.Status, 2);
     EXPECT_NE(gif.Err.find(".bmp, .png or .svg"), std::string::npos) << gif.Err;
