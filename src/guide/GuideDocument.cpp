@@ -57,6 +57,10 @@ private:
     std::set<QString>& m_missing;
 };
 
+// About three lines of body text: a heading with less room than this below
+// it starts the next page instead.
+constexpr double kRoomBelowHeading = 48.0;
+
 QFont BodyFont()
 {
     QFont font;
@@ -76,63 +80,95 @@ GuideDocument::~GuideDocument() = default;
 
 QList<GuideHeading> GuideDocument::Load(const QString& contents)
 {
-    std::set<QString> missing;
-    auto document = std::make_unique<PictureDocument>(m_pictures, missing);
-    document->setDefaultFont(BodyFont());
-    document->setUseDesignMetrics(true);
-    document->setDocumentMargin(0);
-    QString html = m_html;
-    html.replace(kContentsMark, contents);
-    document->setHtml(html);
-    document->setPageSize(kPage);
-    QTextFrameFormat root = document->rootFrame()->frameFormat();
-    root.setLeftMargin(kSideMargin);
-    root.setRightMargin(kSideMargin);
-    root.setTopMargin(kTopMargin);
-    root.setBottomMargin(kBottomMargin);
-    document->rootFrame()->setFrameFormat(root);
+    // A heading never ends a page. Each heading moved to the next page moves
+    // everything after it, so they are found one at a time, each time on a
+    // document built afresh, laid out whole, with the breaks found so far.
+    for (;;) {
+        std::set<QString> missing;
+        auto document = std::make_unique<PictureDocument>(m_pictures, missing);
+        document->setDefaultFont(BodyFont());
+        document->setUseDesignMetrics(true);
+        document->setDocumentMargin(0);
+        QString html = m_html;
+        html.replace(kContentsMark, contents);
+        document->setHtml(html);
+        document->setPageSize(kPage);
+        QTextFrameFormat root = document->rootFrame()->frameFormat();
+        root.setLeftMargin(kSideMargin);
+        root.setRightMargin(kSideMargin);
+        root.setTopMargin(kTopMargin);
+        root.setBottomMargin(kBottomMargin);
+        document->rootFrame()->setFrameFormat(root);
 
-    // Numbers first, so that the layout below sees the final texts.
-    int chapter = 0;
-    int section = 0;
-    QList<QTextBlock> headingBlocks;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        const int level = block.blockFormat().headingLevel();
-        if (level != 1 && level != 2)
-            continue;
-        QString number;
-        if (level == 1) {
-            ++chapter;
-            section = 0;
-            number = QString::number(chapter);
-        } else {
-            ++section;
-            number = QStringLiteral("%1.%2").arg(chapter).arg(section);
+        // Numbers and breaks first, so that the layout sees the final document.
+        int chapter = 0;
+        int section = 0;
+        int ordinal = 0;
+        QList<QTextBlock> numbered;
+        QList<QTextBlock> allHeadings;
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            QTextBlockFormat format = block.blockFormat();
+            const int level = format.headingLevel();
+            if (level == 0)
+                continue;
+            if (m_headingBreaks.contains(ordinal)) {
+                format.setPageBreakPolicy(format.pageBreakPolicy() |
+                                          QTextFormat::PageBreak_AlwaysBefore);
+                QTextCursor(block).setBlockFormat(format);
+            }
+            ++ordinal;
+            allHeadings.append(block);
+            if (level != 1 && level != 2)
+                continue;
+            QString number;
+            if (level == 1) {
+                ++chapter;
+                section = 0;
+                number = QString::number(chapter);
+            } else {
+                ++section;
+                number = QStringLiteral("%1.%2").arg(chapter).arg(section);
+            }
+            QTextCursor cursor(block);
+            cursor.insertText(number + QStringLiteral("\u2002"));
+            numbered.append(block);
         }
-        QTextCursor cursor(block);
-        cursor.insertText(number + QStringLiteral("\u2002"));
-        headingBlocks.append(block);
-    }
 
-    QList<GuideHeading> headings;
-    QAbstractTextDocumentLayout* layout = document->documentLayout();
-    for (const QTextBlock& block : headingBlocks) {
-        const QString text = block.text();
-        const qsizetype gap = text.indexOf(QChar(0x2002));
-        GuideHeading heading;
-        heading.Level = block.blockFormat().headingLevel();
-        heading.Number = text.left(gap);
-        heading.Title = text.mid(gap + 1);
-        heading.Page =
-            static_cast<int>(std::floor(layout->blockBoundingRect(block).top() / kPage.height())) +
-            1;
-        headings.append(heading);
+        QAbstractTextDocumentLayout* layout = document->documentLayout();
+        document->pageCount(); // lays out the whole document
+        int stranded = -1;
+        for (int index = 0; index < allHeadings.size() && stranded < 0; ++index) {
+            const QRectF box = layout->blockBoundingRect(allHeadings[index]);
+            const double pageBottom =
+                (std::floor(box.top() / kPage.height()) + 1) * kPage.height() - kBottomMargin;
+            if (box.bottom() + kRoomBelowHeading > pageBottom && !m_headingBreaks.contains(index))
+                stranded = index;
+        }
+        if (stranded >= 0) {
+            m_headingBreaks.insert(stranded);
+            continue;
+        }
+
+        QList<GuideHeading> headings;
+        for (const QTextBlock& block : numbered) {
+            const QString text = block.text();
+            const qsizetype gap = text.indexOf(QChar(0x2002));
+            GuideHeading heading;
+            heading.Level = block.blockFormat().headingLevel();
+            heading.Number = text.left(gap);
+            heading.Title = text.mid(gap + 1);
+            heading.Page = static_cast<int>(std::floor(layout->blockBoundingRect(block).top() /
+                                                       kPage.height())) +
+                           1;
+            headings.append(heading);
+        }
+        m_problems.clear();
+        for (const QString& name : missing)
+            m_problems.append(
+                QStringLiteral("The guide shows a picture nobody made: %1").arg(name));
+        m_document = std::move(document);
+        return headings;
     }
-    m_problems.clear();
-    for (const QString& name : missing)
-        m_problems.append(QStringLiteral("The guide shows a picture nobody made: %1").arg(name));
-    m_document = std::move(document);
-    return headings;
 }
 
 QString GuideDocument::ContentsHtml(const QList<GuideHeading>& headings) const

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -63,6 +64,9 @@ private:
     QMap<QString, QImage> m_pictures;
     std::unique_ptr<QTextDocument> m_document;
     QList<GuideHeading> m_headings;
+    // Headings (by their place among all headings) that start a new page so as
+    // not to end one.
+    QSet<int> m_headingBreaks;
     QStringList m_problems;
 };
 
