@@ -38,6 +38,7 @@ class TestGuideDocument : public QObject
 private Q_SLOTS:
     void ContentsGiveThePagesTheHeadingsLandOn();
     void AMissingPictureStopsTheBuild();
+    void AHeadingNeverEndsAPage();
 };
 
 void TestGuideDocument::ContentsGiveThePagesTheHeadingsLandOn()
@@ -92,6 +93,25 @@ void TestGuideDocument::AMissingPictureStopsTheBuild()
     QVERIFY(!guide.Lay());
     QCOMPARE(guide.Problems(),
              QStringList(QStringLiteral("The guide shows a picture nobody made: shot:chart.png")));
+}
+
+void TestGuideDocument::AHeadingNeverEndsAPage()
+{
+    // A picture fills the first page but for room enough for a heading and not
+    // for the text below it.
+    QImage tall(10, 10, QImage::Format_RGB32);
+    tall.fill(Qt::gray);
+    tulve::GuideDocument guide(
+        QStringLiteral("<html><body><p><img src=\"shot:tall.png\" width=\"100\" "
+                       "height=\"880\"></p><h2>Stranded</h2><p>The text under it.</p>"
+                       "<h2>Next</h2><p>More.</p></body></html>"),
+        {{QStringLiteral("tall.png"), tall}});
+    QVERIFY2(guide.Lay(), qPrintable(guide.Problems().join(QLatin1Char('\n'))));
+    QCOMPARE(guide.Headings().size(), 2);
+    QCOMPARE(guide.Headings()[0].Page, 2);
+    QCOMPARE(guide.Headings()[1].Page, 2);
+    QCOMPARE(guide.PageCount(), 2);
+    QVERIFY(guide.PlainText().contains(QStringLiteral("The text under it.")));
 }
 
 QTEST_MAIN(TestGuideDocument)
