@@ -178,7 +178,11 @@ QString UncertaintySession::Message() const
     case BootstrapState::Running:
         return QStringLiteral("Bootstrap of the robust intervals running...");
     case BootstrapState::Cancelled:
-        return QStringLiteral("Bootstrap cancelled: the robust block has no confidence intervals.");
+        return scale.Bootstrapped
+                   ? QStringLiteral("Bootstrap cancelled: the robust intervals are those of the "
+                                    "last finished bootstrap.")
+                   : QStringLiteral(
+                         "Bootstrap cancelled: the robust block has no confidence intervals.");
     case BootstrapState::None:
     case BootstrapState::Done:
         break;

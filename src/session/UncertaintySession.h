@@ -25,7 +25,8 @@ struct RunRecord;
 // (the classical figures take no time) and starts the bootstrap; the statement
 // with the bootstrap's intervals replaces it when the bootstrap is done.
 // Progress and completion arrive as signals on the thread that owns the
-// session. Cancelling keeps the statement without the robust intervals.
+// session. Cancelling keeps the statement of the last finished bootstrap, or
+// the one without robust intervals.
 // Destroying the session cancels a running bootstrap and waits for it.
 class UncertaintySession : public QObject
 {
