@@ -77,8 +77,8 @@ void UncertaintyChartView::paintEvent(QPaintEvent*)
         labelWidth = std::max(
             labelWidth, metrics.horizontalAdvance(QString::fromStdString(FormatFigure(v, 6))));
     const int legendHeight = 2 * line + 4;
-    const QRect plot(labelWidth + 12, line + 4, width() - labelWidth - 24,
-                     height() - legendHeight - 2 * line - 12);
+    const QRect plot(labelWidth + 12, line + line / 2 + 4, width() - labelWidth - 24,
+                     height() - legendHeight - 2 * line - line / 2 - 12);
     if (plot.width() < 40 || plot.height() < 40)
         return;
     auto y = [&](double v) {
@@ -97,7 +97,8 @@ void UncertaintyChartView::paintEvent(QPaintEvent*)
         painter.setPen(QColor(200, 200, 200));
     }
     painter.setPen(Qt::black);
-    painter.drawText(QRect(0, 0, labelWidth + 40, line), Qt::AlignLeft, axisTitle);
+    // The axis title stands above the plot, clear of the tick labels beside it.
+    painter.drawText(QRect(plot.left() + 4, 0, plot.width(), line), Qt::AlignLeft, axisTitle);
     painter.drawLine(plot.bottomLeft(), plot.bottomRight());
     painter.drawLine(plot.bottomLeft(), plot.topLeft());
 
