@@ -7,6 +7,7 @@ packages=(
   build-essential cmake
   qt6-base-dev qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libboost-math-dev
   clang-format
   desktop-file-utils
   fonts-liberation fonts-dejavu-core

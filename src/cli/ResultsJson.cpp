@@ -3,11 +3,13 @@
 #include "analysis/AnalysisResults.h"
 #include "analysis/PrecisionWarning.h"
 #include "analysis/RobustAnova.h"
+#include "analysis/UncertaintyText.h"
 #include "dataset/NestedDataset.h"
 #include "files/PrintableText.h"
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace tulve {
 
@@ -122,11 +124,98 @@ const char* EndName(StageEnd end)
     return "";
 }
 
+std::string Optional(const std::optional<double>& value)
+{
+    return value ? Number(*value) : "null";
+}
+
+std::string Bool(bool value)
+{
+    return value ? "true" : "false";
+}
+
+std::string StatementBlock(const BlockStatement& block, const std::string& indent)
+{
+    const std::string in = indent + "  ";
+    std::string out = "{\n";
+    out += in + "\"mean\": " + Number(block.Mean) + ",\n";
+    out += in + "\"geometric_mean\": " + Optional(block.GeometricMean) + ",\n";
+    out += in + "\"coverage_approximate\": " + Bool(block.CoverageApproximate) + ",\n";
+    out += in + "\"levels\": {\n";
+    for (std::size_t l = 0; l < kLevelCount; ++l) {
+        const LevelStatement& level = block.Levels[l];
+        const std::string inner = in + "    ";
+        out += in + "  \"" + std::string(LevelName(static_cast<VarianceLevel>(l))) + "\": {\n";
+        out += inner + "\"standard_deviation\": " + Number(level.StandardDeviation) + ",\n";
+        out += inner + "\"zero_component\": " + Bool(level.Zero) + ",\n";
+        out += inner + "\"intervals\": [";
+        for (std::size_t i = 0; i < level.Intervals.size(); ++i) {
+            const StatementInterval& interval = level.Intervals[i];
+            auto limit = [&interval](double v) {
+                return interval.Defined ? Number(v) : std::string("null");
+            };
+            const bool uncertainty = static_cast<VarianceLevel>(l) != VarianceLevel::Geochemical;
+            out += std::string(i ? ", " : "") + "{\"method\": \"" +
+                   std::string(IntervalMethodKey(interval.Method)) +
+                   "\", \"lower\": " + limit(interval.Lower) +
+                   ", \"upper\": " + limit(interval.Upper) + ", \"uncertainty_lower\": " +
+                   (uncertainty ? limit(interval.UncertaintyLower) : "null") +
+                   ", \"uncertainty_upper\": " +
+                   (uncertainty ? limit(interval.UncertaintyUpper) : "null") + "}";
+        }
+        out += "],\n";
+        out += inner + "\"uncertainty_k2\": " + Optional(level.Uncertainty) + ",\n";
+        out += inner + "\"degrees_of_freedom\": " + Optional(level.DegreesOfFreedom) + ",\n";
+        out += inner + "\"coverage_factor\": " + Optional(level.CoverageFactor) + ",\n";
+        out += inner + "\"uncertainty_t\": " + Optional(level.UncertaintyT) + ",\n";
+        out += inner + "\"range_lower\": " + Optional(level.RangeLower) + ",\n";
+        out += inner + "\"range_upper\": " + Optional(level.RangeUpper) + "\n";
+        out += in + "  }" + (l + 1 < kLevelCount ? ",\n" : "\n");
+    }
+    out += in + "}\n" + indent + "}";
+    return out;
+}
+
+std::string Statement(const UncertaintyStatement& statement, const std::string& indent)
+{
+    const std::string in = indent + "  ";
+    const bool log = statement.Scale == StatementScale::Log;
+    std::string out = "{\n";
+    out += in + "\"scale\": \"" + (log ? "log" : "linear") + "\",\n";
+    out += in + "\"confidence\": " + Number(kStatementConfidence) + ",\n";
+    out += in + "\"uncertainty\": \"" +
+           (log ? "F_U = exp(2 s) of ln x; with k: exp(k s)"
+                : "U' = 200 s / mean in percent; with k: 100 k s / mean") +
+           "\",\n";
+    out += in + "\"classical\": " + StatementBlock(statement.Classical, in) + ",\n";
+    out += in + "\"robust\": " + StatementBlock(statement.Robust, in) + ",\n";
+    out += in + "\"bootstrap\": ";
+    if (const auto& b = statement.Bootstrap) {
+        out += "{\"resamples\": " + std::to_string(b->Resamples) +
+               ", \"seed\": " + std::to_string(b->Seed) +
+               ", \"jackknife_groups\": " + std::to_string(b->JackknifeGroups) +
+               ", \"sites_per_group\": " + std::to_string(b->SitesPerGroup) + ", \"zero_share\": {";
+        for (std::size_t l = 0; l < kLevelCount; ++l)
+            out += std::string(l ? ", " : "") + "\"" +
+                   std::string(LevelName(static_cast<VarianceLevel>(l))) +
+                   "\": " + Number(b->ZeroShare[l]);
+        out += "}, \"bound_share\": " + Number(b->BoundShare) + "}";
+    } else {
+        out += "null";
+    }
+    out += ",\n" + in + "\"warnings\": [";
+    for (std::size_t w = 0; w < statement.Warnings.size(); ++w)
+        out += std::string(w ? ", " : "") + Quoted(statement.Warnings[w]);
+    out += "]\n" + indent + "}";
+    return out;
+}
+
 } // namespace
 
 std::string ResultsJson(const std::string& file, const NestedDataset& dataset, double outlierFactor,
                         const AnalysisResults& results, const RobustConvergence& convergence,
-                        const PrecisionCheck& precision)
+                        const PrecisionCheck& precision, const UncertaintyStatement* linear,
+                        const UncertaintyStatement* log)
 {
     std::string out = "{\n";
     out += "  \"format_version\": " + std::to_string(kResultsJsonVersion) + ",\n";
@@ -147,16 +236,47 @@ std::string ResultsJson(const std::string& file, const NestedDataset& dataset, d
     }
     out += "],\n";
     const std::string warning = PrecisionWarning(results, precision);
-    out += "  \"precision_warning\": " + (warning.empty() ? std::string("null") : Quoted(warning)) +
-           "\n}\n";
+    out += "  \"precision_warning\": " + (warning.empty() ? std::string("null") : Quoted(warning));
+    if (linear)
+        out += ",\n  \"uncertainty\": " + Statement(*linear, "  ");
+    if (log)
+        out += ",\n  \"log_uncertainty\": " + Statement(*log, "  ");
+    out += "\n}\n";
     return out;
 }
 
-std::string ResultsCsv(const AnalysisResults& results)
+std::string ResultsCsv(const AnalysisResults& results, const UncertaintyStatement* linear,
+                       const UncertaintyStatement* log)
 {
+    const bool statement = linear || log;
     std::string out = "block,level,mean,total_standard_deviation,sum_of_squares,mean_square,"
-                      "standard_deviation,percentage_variance,relative_uncertainty\n";
-    auto rows = [&out](const char* block, const AnovaFigures& f, bool robust) {
+                      "standard_deviation,percentage_variance,relative_uncertainty";
+    const std::vector<std::string> columns = StatementCsvColumns();
+    if (statement)
+        for (const std::string& column : columns)
+            out += "," + column;
+    out += "\n";
+    std::vector<StatementCsvRow> linearRows;
+    if (linear)
+        linearRows = StatementCsvRows(*linear);
+    std::vector<bool> used(linearRows.size(), false);
+    // The statement's fields of a designed row: its first interval, or empty.
+    auto statementFields = [&](const std::string& block, VarianceLevel level) {
+        std::string fields;
+        if (!statement)
+            return fields;
+        for (std::size_t r = 0; r < linearRows.size(); ++r) {
+            if (linearRows[r].Block == block && linearRows[r].Level == level &&
+                linearRows[r].FirstInterval) {
+                used[r] = true;
+                for (const std::string& field : linearRows[r].Fields)
+                    fields += "," + field;
+                return fields;
+            }
+        }
+        return std::string(columns.size(), ',');
+    };
+    auto rows = [&out, &statementFields](const char* block, const AnovaFigures& f, bool robust) {
         const std::size_t levels = robust ? 4 : 3;
         for (std::size_t l = 0; l < levels; ++l) {
             const auto level = static_cast<VarianceLevel>(l);
@@ -177,11 +297,25 @@ std::string ResultsCsv(const AnalysisResults& results)
                 out.append(field);
                 out.push_back(',');
             }
-            out.back() = '\n';
+            out.pop_back();
+            out += statementFields(block, level) + "\n";
         }
     };
     rows("classical", results.Classical, false);
     rows("robust", results.Robust, true);
+    // The statement's further rows, the seven designed figures left empty.
+    auto extra = [&out](const StatementCsvRow& row) {
+        out += row.Block + "," + std::string(LevelName(row.Level)) + ",,,,,,,";
+        for (const std::string& field : row.Fields)
+            out += "," + field;
+        out += "\n";
+    };
+    for (std::size_t r = 0; r < linearRows.size(); ++r)
+        if (!used[r])
+            extra(linearRows[r]);
+    if (log)
+        for (const StatementCsvRow& row : StatementCsvRows(*log))
+            extra(row);
     return out;
 }
 

@@ -3,8 +3,11 @@
 
 #include "analysis/AnalysisResults.h"
 #include "analysis/AnalysisRun.h"
+#include "analysis/LogScaleData.h"
 #include "analysis/PrecisionWarning.h"
 #include "analysis/ResultsReport.h"
+#include "analysis/UncertaintyRun.h"
+#include "analysis/UncertaintyText.h"
 #include "cli/ChartOutput.h"
 #include "cli/CliOptions.h"
 #include "cli/ResultsJson.h"
@@ -14,11 +17,40 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include <unistd.h>
 
 namespace {
+
+// The statement asked for on one scale, or nothing; the bootstrap's progress
+// goes to a terminal's standard error only, so that scripts see none of it.
+std::optional<tulve::UncertaintyStatement> Statement(const tulve::NestedDataset& dataset,
+                                                     const tulve::CliOptions& options,
+                                                     tulve::StatementScale scale)
+{
+    tulve::UncertaintyRequest request;
+    request.Scale = scale;
+    const int resamples = options.Resamples.value_or(tulve::kDefaultBootstrapResamples);
+    request.Bootstrap = resamples > 0;
+    if (request.Bootstrap)
+        request.Settings.Resamples = resamples;
+    request.Settings.Seed = options.Seed.value_or(tulve::kDefaultBootstrapSeed);
+    request.Settings.Threads = options.Threads;
+    tulve::BootstrapProgress progress;
+    if (::isatty(STDERR_FILENO)) {
+        const char* what =
+            scale == tulve::StatementScale::Log ? "log-scale bootstrap" : "bootstrap";
+        progress = [what](long long done, long long total) {
+            std::cerr << "\rtulve-cli: " << what << " " << (total ? 100 * done / total : 100)
+                      << " %" << (done == total ? "\n" : "") << std::flush;
+            return true;
+        };
+    }
+    return tulve::ComputeUncertaintyStatement(dataset, options.OutlierFactor,
+                                              tulve::kConsistencyConstant, request, progress);
+}
 
 // One line on standard error, whatever a file name or argument in the message
 // holds (a line break, bytes that are not UTF-8).
@@ -74,6 +106,12 @@ int main(int argc, char** argv)
         return 1;
     }
     tulve::NestedDataset& dataset = read.value();
+    if (options->LogScale) {
+        if (const auto bad = tulve::FirstNonPositiveValue(dataset)) {
+            Complain(options->ProjectFile + ": " + tulve::NonPositiveValueMessage(*bad));
+            return 1;
+        }
+    }
 
     // The report is built in memory and printed only when the run is complete,
     // so a failure never leaves half a report on standard output.
@@ -87,6 +125,15 @@ int main(int argc, char** argv)
         [&slices](const tulve::ChartSlice& slice) { slices.push_back(slice); });
     const tulve::PrecisionCheck precision = tulve::CheckPrecision(dataset, results);
 
+    std::optional<tulve::UncertaintyStatement> linear;
+    std::optional<tulve::UncertaintyStatement> log;
+    if (options->Uncertainty)
+        linear = Statement(dataset, *options, tulve::StatementScale::Linear);
+    if (options->LogScale)
+        log = Statement(dataset, *options, tulve::StatementScale::Log);
+    const tulve::UncertaintyStatement* linearStatement = linear ? &*linear : nullptr;
+    const tulve::UncertaintyStatement* logStatement = log ? &*log : nullptr;
+
     // The chart first: a run either delivers everything it was asked for, or
     // only a message.
     if (!options->ChartFile.empty() &&
@@ -99,13 +146,17 @@ int main(int argc, char** argv)
     switch (options->Format) {
     case tulve::OutputFormat::Report:
         output = reportText.str();
+        if (linear)
+            output += tulve::UncertaintyTable(*linear);
+        if (log)
+            output += tulve::UncertaintyTable(*log);
         break;
     case tulve::OutputFormat::Json:
         output = tulve::ResultsJson(options->ProjectFile, dataset, options->OutlierFactor, results,
-                                    convergence, precision);
+                                    convergence, precision, linearStatement, logStatement);
         break;
     case tulve::OutputFormat::Csv:
-        output = tulve::ResultsCsv(results);
+        output = tulve::ResultsCsv(results, linearStatement, logStatement);
         break;
     }
     if (const int status = PrintResult(output); status != 0)

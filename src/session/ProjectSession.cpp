@@ -245,6 +245,8 @@ void ProjectSession::RunButtonClick()
             m_prompts.Notice(QStringLiteral("Cannot open results output file"));
         convergence = RunAnalysis(*m_dataset, m_outlierFactor, m_beta, *m_results, *m_report,
                                   [this](const ChartSlice& slice) { m_series.AddSlice(slice); });
+        m_lastRun = std::make_unique<RunRecord>(
+            RunRecord{*m_dataset, m_outlierFactor, m_beta, ++m_runCount});
 
         m_window.SetActivePage(Page::Chart);
         m_runAvailable = false;
@@ -315,6 +317,7 @@ void ProjectSession::ResetModel()
             m_grid.SetCell(column, row, QStringLiteral(" "));
     m_window.SetResultsText({});
     m_series.Clear();
+    m_lastRun.reset();
 }
 
 std::optional<QString> ProjectSession::ChooseFile(FileCommand command, Page tab)
@@ -543,6 +546,7 @@ void ProjectSession::FileCloseClick()
     m_chartFile.clear();
     m_window.SetResultsText({});
     m_series.Clear();
+    m_lastRun.reset();
     m_window.SetCaption(QStringLiteral("TULVE"));
 }
 
@@ -615,6 +619,7 @@ void ProjectSession::ReleaseDataset() noexcept
     static_assert(std::is_nothrow_default_constructible_v<NestedDataset>);
     static_assert(std::is_nothrow_move_assignable_v<NestedDataset>);
     *m_dataset = NestedDataset();
+    m_lastRun.reset();
 }
 
 } // namespace tulve

@@ -74,6 +74,7 @@ protected:
 };
 
 const std::string kWorked = TULVE_EXAMPLES_DIR "/worked-2x2x2.prj";
+const std::string kLakeLead = TULVE_EXAMPLES_DIR "/lake-lead-12x3x2.prj";
 
 TEST_F(Cli, PrintsTheReportByteForByte)
 {
@@ -335,7 +336,15 @@ TEST_F(Cli, WrongUsageExitsTwo)
                             "--format xml x.prj",
                             "--bogus x.prj",
                             "a.prj b.prj",
-                            "--factor"};
+                            "--factor",
+                            "--uncertainty --bootstrap -1 x.prj",
+                            "--uncertainty --bootstrap 2.5 x.prj",
+                            "--uncertainty --bootstrap 10000001 x.prj",
+                            "--log --seed -3 x.prj",
+                            "--log --seed 18446744073709551616 x.prj",
+                            "--uncertainty --threads many x.prj",
+                            "--bootstrap 100 x.prj",
+                            "--seed 7 x.prj"};
     for (const char* arguments : usages) {
         SCOPED_TRACE(arguments);
         const Outcome run = Call(arguments);
@@ -346,6 +355,116 @@ TEST_F(Cli, WrongUsageExitsTwo)
     const Outcome help = Call("--help");
     EXPECT_EQ(help.Status, 0);
     EXPECT_EQ(help.Out, CliUsage());
+}
+
+TEST_F(Cli, UncertaintyTableFollowsTheUnchangedReport)
+{
+    const Outcome plain = Call("'" + kLakeLead + "'");
+    const Outcome run = Call("--uncertainty '" + kLakeLead + "'");
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    ASSERT_EQ(run.Out.substr(0, plain.Out.size()), plain.Out);
+    const std::string table = run.Out.substr(plain.Out.size());
+    for (const char* piece :
+         {" UNCERTAINTY STATEMENT (95% confidence", " CLASSICAL ANOVA: Mean = 41.18417",
+          " Measurement  2.8682494     Graybill-Wang MLS sum  2.309334      3.8925221     "
+          "13.928893     11.214668     18.903002     29.582688     2.0434812     14.231715\n",
+          " (nu_eff, k and the t-based figure from the robust mean squares: an approximation)",
+          "bootstrap BCa", "bootstrap percentile", "2000 resamples of whole sites, seed 1;"})
+        EXPECT_NE(table.find(piece), std::string::npos) << piece << "\n" << table;
+    EXPECT_EQ(table.find("LOG-SCALE"), std::string::npos);
+
+    const Outcome log = Call("--log --bootstrap 0 '" + kLakeLead + "'");
+    EXPECT_EQ(log.Status, 0) << log.Err;
+    EXPECT_NE(log.Out.find(" LOG-SCALE UNCERTAINTY STATEMENT"), std::string::npos) << log.Out;
+    EXPECT_NE(log.Out.find("geometric mean (GM) = "), std::string::npos);
+    EXPECT_NE(log.Out.find("No bootstrap: the robust block has no confidence intervals."),
+              std::string::npos);
+}
+
+// The acceptance test of the bootstrap from the outside: byte for byte the
+// same statement on one thread and on every core, and the seed matters.
+TEST_F(Cli, SameSeedSameStatementOnOneThreadAndOnAllCores)
+{
+    const std::string file = " '" + kLakeLead + "'";
+    const Outcome one = Call("--uncertainty --log --seed 42 --threads 1" + file);
+    EXPECT_EQ(one.Status, 0) << one.Err;
+    EXPECT_EQ(Call("--uncertainty --log --seed 42" + file).Out, one.Out);
+    EXPECT_NE(one.Out.find("seed 42;"), std::string::npos);
+    EXPECT_NE(Call("--uncertainty --log --seed 43" + file).Out, one.Out);
+    EXPECT_EQ(Call("--uncertainty --log --seed 42 --threads 1 --format json" + file).Out,
+              Call("--uncertainty --log --seed 42 --threads 3 --format json" + file).Out);
+}
+
+TEST_F(Cli, JsonAndCsvAddTheStatementWithoutChangingTheRest)
+{
+    const Outcome plainJson = Call("--format json '" + kLakeLead + "'");
+    const std::string version =
+        "{\n  \"format_version\": " + std::to_string(kResultsJsonVersion) + ",\n";
+    EXPECT_EQ(plainJson.Out.rfind(version, 0), 0u) << plainJson.Out;
+    const Outcome json =
+        Call("--format json --uncertainty --log --bootstrap 200 '" + kLakeLead + "'");
+    EXPECT_EQ(json.Status, 0) << json.Err;
+    EXPECT_EQ(json.Out.rfind(version, 0), 0u) << json.Out;
+    // Everything of the document without a statement is still there, in its place.
+    const std::string designed = plainJson.Out.substr(1, plainJson.Out.size() - 4);
+    EXPECT_NE(json.Out.find(designed), std::string::npos);
+    for (const char* piece :
+         {"\"uncertainty\": {\n    \"scale\": \"linear\"",
+          "\"log_uncertainty\": {\n    \"scale\": \"log\"",
+          "{\"method\": \"graybill_wang_mls_sum\", \"lower\": 2.30933",
+          "\"method\": \"exact_chi_square\"", "\"method\": \"mls_difference\"",
+          "\"method\": \"bootstrap_bca\"", "\"method\": \"bootstrap_percentile\"",
+          "\"coverage_factor\": 2.04348",
+          "\"resamples\": 200, \"seed\": 1, \"jackknife_groups\": 12", "\"geometric_mean\": 39.85",
+          "\"uncertainty_k2\": null"})
+        EXPECT_NE(json.Out.find(piece), std::string::npos) << piece << "\n" << json.Out;
+
+    const Outcome plainCsv = Call("--format csv '" + kLakeLead + "'");
+    const Outcome csv =
+        Call("--format csv --uncertainty --log --bootstrap 200 '" + kLakeLead + "'");
+    EXPECT_EQ(csv.Status, 0) << csv.Err;
+    std::istringstream plainLines(plainCsv.Out);
+    std::istringstream lines(csv.Out);
+    std::string plainLine;
+    std::string line;
+    // Each designed line keeps its fields and gains the statement's.
+    while (std::getline(plainLines, plainLine)) {
+        ASSERT_TRUE(std::getline(lines, line));
+        EXPECT_EQ(line.rfind(plainLine + ",", 0), 0u) << line;
+    }
+    EXPECT_NE(csv.Out.find("classical,Sampling,41.18417,"), std::string::npos);
+    EXPECT_NE(csv.Out.find(",linear,41.18417,,2.5550313,no,mls_difference,1.8962631,3.66384,"),
+              std::string::npos)
+        << csv.Out;
+    // Then the rows that have no designed row: the classical Measurement
+    // level, the robust percentile intervals and the log-scale statement.
+    EXPECT_NE(csv.Out.find("\nclassical,Measurement,,,,,,,,linear,"), std::string::npos);
+    EXPECT_NE(csv.Out.find(",bootstrap_percentile,"), std::string::npos);
+    EXPECT_NE(csv.Out.find("\nrobust,Measurement,,,,,,,,log,"), std::string::npos);
+    const std::size_t header = csv.Out.find('\n');
+    const std::string headerLine = csv.Out.substr(0, header);
+    const auto columns = std::count(headerLine.begin(), headerLine.end(), ',');
+    std::istringstream all(csv.Out);
+    while (std::getline(all, line))
+        EXPECT_EQ(std::count(line.begin(), line.end(), ','), columns) << line;
+}
+
+TEST_F(Cli, LogScaleRefusesValuesNotAboveZeroNamingTheCell)
+{
+    const auto file = Fixture("negative.prj", "2\n2\n2\nA 1 2 3 4\nB 5 -6 0 8\n");
+    for (const char* format : {"report", "json", "csv"}) {
+        SCOPED_TRACE(format);
+        const Outcome run =
+            Call("--log --format " + std::string(format) + " '" + file.string() + "'");
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Out, "") << "no partial output";
+        EXPECT_NE(run.Err.find("negative.prj: The log-scale statement needs values above 0, but "
+                               "site 2 (\"B\"), sample 1, analysis 2 holds -6.\n"),
+                  std::string::npos)
+            << run.Err;
+    }
+    EXPECT_EQ(Call("--uncertainty '" + file.string() + "'").Status, 0) << "the values are fine";
 }
 
 #ifdef TULVE_CLI_HAS_CHART
@@ -412,6 +531,18 @@ TEST(CliOptions, ParsesEveryOption)
     EXPECT_EQ(options->ChartFile, "pie.png");
     EXPECT_EQ(options->ProjectFile, "-odd.prj");
     EXPECT_TRUE(ParseCliOptions({"--factor", "0", "x.prj"}, error)) << "0 is allowed";
+    EXPECT_FALSE(options->Uncertainty);
+    EXPECT_FALSE(options->Resamples);
+
+    const auto statement = ParseCliOptions({"--uncertainty", "--log", "--bootstrap=0", "--seed",
+                                            "18446744073709551615", "--threads", "2", "x.prj"},
+                                           error);
+    ASSERT_TRUE(statement) << error;
+    EXPECT_TRUE(statement->Uncertainty);
+    EXPECT_TRUE(statement->LogScale);
+    EXPECT_EQ(statement->Resamples, 0);
+    EXPECT_EQ(statement->Seed, UINT64_MAX);
+    EXPECT_EQ(statement->Threads, 2);
 }
 
 } // namespace

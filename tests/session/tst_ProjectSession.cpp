@@ -176,6 +176,8 @@ private Q_SLOTS:
     void CloseAsksOnceAndClosesTheModel_data();
     void CloseAsksOnceAndClosesTheModel();
     void FailedSaveKeepsCloseFromClosing();
+    void NewModelEndsTheLastRun_data();
+    void NewModelEndsTheLastRun();
 };
 
 void TestProjectSession::SaveAsWritesTheProjectAndNamesIt()
@@ -627,6 +629,33 @@ void TestProjectSession::FailedSaveKeepsCloseFromClosing()
     QCOMPARE(f.Window.ActivePage(), Page::Data);
     QCOMPARE(f.Grid.Cell(2, 1), QStringLiteral("x"));
     QVERIFY(f.Session->ModelModified());
+    QCOMPARE(f.Prompts.Problems(), QStringList());
+}
+
+void TestProjectSession::NewModelEndsTheLastRun_data()
+{
+    QTest::addColumn<Command>("command");
+    QTest::addRow("New") << &ProjectSession::FileNewClick;
+    QTest::addRow("Open") << &ProjectSession::FileOpenClick;
+    QTest::addRow("Close") << &ProjectSession::FileCloseClick;
+}
+
+// What the statement window shows belongs to the model the Run was made on.
+void TestProjectSession::NewModelEndsTheLastRun()
+{
+    QFETCH(Command, command);
+    SessionFixture f;
+    WriteFile(f.Path("Projects/survey1.prj"), kSurveyFile);
+    f.Type(kSurvey);
+    QVERIFY(f.Run(&ProjectSession::RunButtonClick));
+    QVERIFY(f.Session->LastRun() != nullptr);
+
+    f.Window.SetActivePage(Page::Data);
+    f.Prompts.AnswerQuestion(false); // Save Changes to the Model?
+    if (command == &ProjectSession::FileOpenClick)
+        f.Prompts.AnswerOpenFile(f.Path("Projects/survey1.prj"));
+    QVERIFY(f.Run(command));
+    QVERIFY(f.Session->LastRun() == nullptr);
     QCOMPARE(f.Prompts.Problems(), QStringList());
 }
 
