@@ -6,6 +6,7 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -20,7 +21,9 @@
 #include <QTextStream>
 
 #include "app/TMainForm.h"
+#include "app/TUncertaintyForm.h"
 #include "session/Prompts.h"
+#include "session/UncertaintySession.h"
 
 namespace tulve {
 
@@ -308,6 +311,20 @@ QMap<QString, QImage> MakeGuidePictures(const QString& examplesFolder, const QSt
     form.SetActivePage(TMainForm::Page::Results);
     form.PageControl1Change();
     pictures.insert(QStringLiteral("results.png"), Grab(&form));
+    window.Check();
+
+    // The uncertainty statement of that Run, once its bootstrap has finished.
+    form.ToolsUncertaintyStatementClick();
+    TUncertaintyForm* statement = form.UncertaintyForm;
+    if (statement == nullptr)
+        throw std::runtime_error("No uncertainty statement window to show in the guide");
+    const QDeadlineTimer deadline(120000);
+    while (statement->Session().State() == UncertaintySession::BootstrapState::Running &&
+           !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (statement->Session().State() != UncertaintySession::BootstrapState::Done)
+        throw std::runtime_error("The bootstrap of the guide's uncertainty statement did not end");
+    pictures.insert(QStringLiteral("uncertainty.png"), Grab(statement));
     window.Check();
     return pictures;
 }
