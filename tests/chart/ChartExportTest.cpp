@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QLocale>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void unwritablePathsSayWhy_data();
     void unwritablePathsSayWhy();
     void emptySizeIsRefusedAndLeavesAnOldFile();
+    void marksFollowTheChartsLocaleNotTheProcess();
 
 private:
     std::unique_ptr<PieChart> m_chart;
@@ -243,6 +245,23 @@ void ChartExportTest::emptySizeIsRefusedAndLeavesAnOldFile()
     QVERIFY(!SaveChartAsBitmap(*m_chart, path, QSize(0, 409), &error));
     QCOMPARE(error, "Cannot write chart file " + path + ": the chart size 0 x 409 has no pixels");
     QCOMPARE(Contents(path), before);
+}
+
+void ChartExportTest::marksFollowTheChartsLocaleNotTheProcess()
+{
+    const QLocale processLocale;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString path = m_dir->filePath("chart.svg");
+    QVERIFY(ExportChart(*m_chart, path, kChartTabSize));
+    const QByteArray inC = Contents(path);
+    m_chart->SetNumberLocale(QLocale(QLocale::German, QLocale::Germany));
+    QVERIFY(ExportChart(*m_chart, path, kChartTabSize));
+    const QByteArray inGerman = Contents(path);
+    QLocale::setDefault(processLocale);
+
+    QVERIFY(inC.contains("95.61 %"));
+    QVERIFY(!inC.contains("95,61 %"));
+    QVERIFY(inGerman.contains("95,61 %"));
 }
 
 QTEST_MAIN(ChartExportTest)

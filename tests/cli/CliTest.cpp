@@ -46,11 +46,12 @@ protected:
         return path;
     }
 
-    Outcome Call(const std::string& arguments)
+    // `environment` is put before the command, e.g. "LC_ALL=C".
+    Outcome Call(const std::string& arguments, const std::string& environment = {})
     {
         const auto err = m_dir / "stderr.txt";
-        const std::string command = std::string("'") + TULVE_CLI + "' " + arguments + " 2>'" +
-                                    err.string() + "' </dev/null";
+        const std::string command = "env " + environment + " '" + TULVE_CLI + "' " + arguments +
+                                    " 2>'" + err.string() + "' </dev/null";
         Outcome outcome;
         FILE* pipe = ::popen(command.c_str(), "r");
         char buffer[4096];
@@ -192,6 +193,21 @@ TEST_F(Cli, ChartIsWrittenBesidesTheReport)
         EXPECT_EQ(run.Out, ReadFile(TULVE_TEST_DATA_DIR "/worked-2x2x2.report"));
         EXPECT_EQ(ReadFile(chart).substr(0, c.signature.size()), c.signature);
     }
+}
+
+TEST_F(Cli, ChartIsTheSameWhateverTheShellLocale)
+{
+    std::string charts[2];
+    const char* locales[] = {"LC_ALL=C", "LC_ALL=de_DE.UTF-8"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(locales[i]);
+        const auto chart = m_dir / "pie.svg";
+        const Outcome run = Call("--chart '" + chart.string() + "' '" + kWorked + "'", locales[i]);
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        charts[i] = ReadFile(chart);
+    }
+    EXPECT_NE(charts[0].find("95.61 %"), std::string::npos);
+    EXPECT_EQ(charts[0], charts[1]);
 }
 
 TEST_F(Cli, UnwritableChartExitsOne)
