@@ -23,6 +23,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class QWidget;
+class TPieChartOptionsForm;
 
 namespace tulve {
 class ClipPlayer;
@@ -95,6 +96,9 @@ public:
 
     // The About box shown by HelpAboutClick; not owned.
     void SetAboutBox(QDialog* aboutBox);
+    // The chart options dialog on Chart1, created hidden with the window and
+    // shown by ChartOptionsButtonClick; owned by the window.
+    TPieChartOptionsForm* ChartOptionsForm() const { return m_chartOptions; }
     // The printer that print set-up chooses and printing uses, made on first use.
     QPrinter& Printer();
 
@@ -247,6 +251,7 @@ private:
     std::unique_ptr<tulve::ResultsReport> m_report;
     std::unique_ptr<QPrinter> m_printer;
     QPointer<QDialog> m_aboutBox;
+    TPieChartOptionsForm* m_chartOptions = nullptr;
 
     double m_outlierFactor = 0.0;
     float m_beta = 0.0f;
