@@ -1,9 +1,9 @@
 // The data grid at the largest designs the spinners allow: growing it, copying
 // it into the dataset and back, and scrolling through it must stay interactive.
 
-#include "app/DataGridModel.h"
-#include "app/GridTransfer.h"
 #include "dataset/NestedDataset.h"
+#include "session/DataGridModel.h"
+#include "session/GridTransfer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AviClip.h"
+#include "media/AviClip.h"
 
 #include <QLabel>
 #include <QList>

@@ -1,15 +1,9 @@
 #include "app/TMainForm.h"
 
-#include <filesystem>
-#include <stdexcept>
-#include <system_error>
-
 #include <QAction>
 #include <QCloseEvent>
-#include <QCursor>
 #include <QDialog>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -17,15 +11,12 @@
 #include <QIcon>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
-#include <QStyleOptionToolButton>
-#include <QStylePainter>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -33,22 +24,19 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "analysis/AnalysisResults.h"
-#include "analysis/AnalysisRun.h"
-#include "analysis/ResultsReport.h"
-#include "analysis/RobustAnova.h"
 #include "app/ClipPlayer.h"
+#include "app/ControlBar.h"
 #include "app/DataGridDelegate.h"
-#include "app/DataGridModel.h"
-#include "app/GridTransfer.h"
-#include "app/LocaleNumbers.h"
+#include "app/MenuBarButton.h"
 #include "app/QtPrompts.h"
-#include "app/RunGuarded.h"
 #include "chart/PieChart.h"
 #include "chart/PieChartView.h"
 #include "chart/PieSeries.h"
 #include "chartoptions/TPieChartOptionsForm.h"
 #include "dataset/NestedDataset.h"
+#include "session/CommandStates.h"
+#include "session/DataGridModel.h"
+#include "session/RunGuarded.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -63,14 +51,6 @@ constexpr int kAnimationWidth = 119;
 constexpr int kStatusBarHeight = 19;
 constexpr int kStartDelayMs = 3000;
 constexpr int kSpinnerMinimum = 2;
-
-const QString kSiteRefHeader = QStringLiteral("Site Ref.");
-
-// Through UTF-16, which every platform's path type converts from correctly.
-std::filesystem::path ToPath(const QString& text)
-{
-    return std::filesystem::path(text.toStdU16String());
-}
 
 // "MS Sans Serif" is a Windows bitmap font; Liberation Sans has the metrics of
 // Arial, which is close to it at 11 pixels.
@@ -94,57 +74,6 @@ QFont ReportFont()
     font.setPixelSize(11);
     return font;
 }
-
-// A caption button of ToolBar1 that drops its menu, drawn like a menu bar's
-// entry: without the arrow that marks a tool button's menu.
-class MenuBarButton : public QToolButton
-{
-public:
-    MenuBarButton(const QString& caption, QMenu* menu, QWidget* parent) : QToolButton(parent)
-    {
-        setText(caption);
-        setMenu(menu);
-        setPopupMode(QToolButton::InstantPopup);
-        setToolButtonStyle(Qt::ToolButtonTextOnly);
-        setAutoRaise(true);
-        // The open menu holds the mouse, so the button may miss the leave
-        // event and would stay drawn raised after the menu closes.
-        connect(menu, &QMenu::aboutToHide, this, [this] { update(); });
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QStylePainter painter(this);
-        QStyleOptionToolButton option;
-        initStyleOption(&option);
-        option.features &= ~QStyleOptionToolButton::HasMenu;
-        if (!rect().contains(mapFromGlobal(QCursor::pos())))
-            option.state &= ~QStyle::State_MouseOver;
-        painter.drawComplexControl(QStyle::CC_ToolButton, option);
-    }
-};
-
-// The grips of a control bar: one band handle left of each tool bar.
-class ControlBar : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QStylePainter painter(this);
-        for (const QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) {
-            QStyleOption option;
-            option.initFrom(this);
-            option.state |= QStyle::State_Horizontal;
-            const QRect barRect = bar->geometry();
-            option.rect = QRect(2, barRect.top() + 1, 6, barRect.height() - 2);
-            painter.drawPrimitive(QStyle::PE_IndicatorToolBarHandle, option);
-        }
-    }
-};
 
 // Marks a stretch of the program's own changes of tabs, grid shape or current
 // cell, whose signals must not run the user's handlers.
@@ -183,9 +112,7 @@ TMainForm::TMainForm(std::unique_ptr<tulve::Prompts> prompts, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
-      m_prompts(std::move(prompts)), m_dataset(std::make_unique<tulve::NestedDataset>()),
-      m_results(std::make_unique<tulve::AnalysisResults>()),
-      m_report(std::make_unique<tulve::ResultsReport>())
+      m_prompts(std::move(prompts))
 {
     if (!m_prompts)
         m_prompts = std::make_unique<tulve::QtPrompts>(this);
@@ -199,6 +126,8 @@ TMainForm::TMainForm(std::unique_ptr<tulve::Prompts> prompts, QWidget* parent)
     CreateMenus();
     CreatePanel();
     CreatePages();
+    m_session = std::make_unique<tulve::ProjectSession>(*m_prompts, *this, *DataGridCells, *Chart1,
+                                                        *Series1);
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -354,7 +283,7 @@ void TMainForm::CreateToolBars()
     ToolBar1->setFloatable(false);
     ToolBar1->setContentsMargins(0, 0, 0, 0);
     for (QMenu* menu : {FileMenu, EditMenu, RunMenu, ToolsMenu, HelpMenu}) {
-        auto* button = new MenuBarButton(menu->title(), menu, ToolBar1);
+        auto* button = new tulve::MenuBarButton(menu->title(), menu, ToolBar1);
         button->setObjectName(menu->objectName() + QStringLiteral("Button"));
         button->setFixedHeight(21);
         ToolBar1->addWidget(button);
@@ -389,7 +318,7 @@ void TMainForm::CreatePanel()
     panelLayout->setContentsMargins(0, 0, 0, 0);
     panelLayout->setSpacing(0);
 
-    ControlBar1 = new ControlBar(Panel1);
+    ControlBar1 = new tulve::ControlBar(Panel1);
     ControlBar1->setObjectName(QStringLiteral("ControlBar1"));
     CreateToolBars();
     auto* bands = new QVBoxLayout(ControlBar1);
@@ -558,44 +487,28 @@ void TMainForm::FormCreate()
 {
     SetActivePage(Page::Data);
     PageControl1Change();
-
-    m_outlierFactor = tulve::kDefaultOutlierFactor;
-    m_beta = tulve::kConsistencyConstant;
-
-    RowEditChange();
-    AnalysesEditChange();
     {
+        ProgramChange change(m_programChange);
+        m_session->FormCreate(QDir::currentPath());
         // A current cell from the start, so that the view's focus does not pick
         // one and count as the user's selection.
-        ProgramChange change(m_programChange);
         DataGrid->setCurrentIndex(DataGridCells->IndexOfCell(0, 1));
     }
 
-    Memo1->clear();
-    Series1->Clear();
-
-    m_workingDir = QDir::currentPath();
-    // A folder that cannot be made is not reported here: the commands that
-    // write into it report their own failures.
-    std::error_code ignored;
-    for (const char* folder : {"Results", "Projects"})
-        std::filesystem::create_directories(ToPath(m_workingDir) / folder, ignored);
-
-    const QString clip = m_workingDir + QStringLiteral("/Tav.avi");
+    const QString clip = WorkingDir() + QStringLiteral("/Tav.avi");
     if (QFileInfo::exists(clip) && TavAnimate->Load(clip))
         TavAnimate->Start();
-
-    m_modelModified = false;
 }
 
 void TMainForm::FormDestroy()
 {
-    m_dataset->Resize(0, 0, 0);
+    m_session->ReleaseDataset();
 }
 
-QString TMainForm::ReportPath() const
+void TMainForm::Delegate(void (tulve::ProjectSession::*handler)())
 {
-    return m_workingDir + QStringLiteral("/Results/Results.txt");
+    ProgramChange change(m_programChange);
+    ((*m_session).*handler)();
 }
 
 TMainForm::Page TMainForm::ActivePage() const
@@ -649,34 +562,100 @@ void TMainForm::Timer1Timer()
     Timer1->stop();
     ControlBar1->setEnabled(true);
     PageControl1->setEnabled(true);
-    for (QAction* button : ToolBar2->actions())
-        button->setEnabled(true);
-    PageControl1Change();
+    m_session->Timer1Timer();
 }
 
 void TMainForm::PageControl1Change()
 {
-    // Every state but the Data and the Results tab, no tab at all included,
-    // takes the Chart tab's column.
-    const Page page = ActivePage();
-    const bool data = page == Page::Data;
-    const bool results = page == Page::Results;
-    const bool chart = !data && !results;
+    m_session->PageControl1Change();
+}
 
-    for (QAction* action : {FilePrint, FilePrintSetup, FilePrintButton})
-        action->setEnabled(!data);
-    for (QAction* action : {EditUndo, EditCut, EditCopy, EditPaste, EditSelectAll})
-        action->setEnabled(results);
-    for (QAction* action : {ToolsImport, ToolsExport})
-        action->setEnabled(data);
-    for (QAction* action : {FileOpen, FileOpenButton})
-        action->setEnabled(!chart);
-    for (QAction* action : {ToolsChartOptions, ChartOptionsButton})
-        action->setEnabled(chart);
-    if (data) {
-        RunButton->setEnabled(true);
-        RunRun->setEnabled(true);
-    }
+void TMainForm::SetCaption(const QString& caption)
+{
+    setWindowTitle(caption);
+}
+
+void TMainForm::ApplyCommandStates(const tulve::CommandStates& states)
+{
+    const struct
+    {
+        QAction* Action;
+        bool Enabled;
+    } items[] = {
+        {FileNew, states.FileNew},
+        {FileOpen, states.FileOpen},
+        {FileSave, states.FileSave},
+        {FileSaveAs, states.FileSaveAs},
+        {FilePrintSetup, states.FilePrintSetup},
+        {FilePrint, states.FilePrint},
+        {FileClose, states.FileClose},
+        {FileExit, states.FileExit},
+        {EditUndo, states.EditUndo},
+        {EditCut, states.EditCut},
+        {EditCopy, states.EditCopy},
+        {EditPaste, states.EditPaste},
+        {EditSelectAll, states.EditSelectAll},
+        {RunRun, states.RunRun},
+        {ToolsImport, states.ToolsImport},
+        {ToolsExport, states.ToolsExport},
+        {ToolsChartOptions, states.ToolsChartOptions},
+        {SetProportionofOutliers1, states.SetProportionofOutliers1},
+        {HelpContents, states.HelpContents},
+        {HelpAbout, states.HelpAbout},
+        {FileNewButton, states.FileNewButton},
+        {FileOpenButton, states.FileOpenButton},
+        {CloseButton, states.CloseButton},
+        {FileSaveButton, states.FileSaveButton},
+        {FilePrintButton, states.FilePrintButton},
+        {RunButton, states.RunButton},
+        {ChartOptionsButton, states.ChartOptionsButton},
+        {HelpButton, states.HelpButton},
+    };
+    for (const auto& item : items)
+        item.Action->setEnabled(item.Enabled);
+    for (QAction* action : ToolBar2->actions())
+        if (action->isSeparator())
+            action->setEnabled(states.ToolBar2Separators);
+}
+
+tulve::ProjectDimensions TMainForm::SpinnerPositions() const
+{
+    return {RowUpDown->value(), SampleUpDown->value(), AnalysesUpDown->value()};
+}
+
+void TMainForm::SetSpinnerPositions(const tulve::ProjectDimensions& positions)
+{
+    const QSignalBlocker rowBlocker(RowUpDown);
+    const QSignalBlocker sampleBlocker(SampleUpDown);
+    const QSignalBlocker analysesBlocker(AnalysesUpDown);
+    RowUpDown->setValue(positions.Sites);
+    SampleUpDown->setValue(positions.Samples);
+    AnalysesUpDown->setValue(positions.Analyses);
+}
+
+QString TMainForm::ResultsText() const
+{
+    return Memo1->toPlainText();
+}
+
+void TMainForm::SetResultsText(const QString& text)
+{
+    Memo1->setPlainText(text);
+}
+
+void TMainForm::FinishGridEditing()
+{
+    DataGridEditor->FinishEditing();
+}
+
+void TMainForm::ShowGridCell(int column, int row)
+{
+    const QModelIndex cell = DataGridCells->IndexOfCell(column, row);
+    if (!cell.isValid())
+        return;
+    ProgramChange change(m_programChange);
+    DataGrid->setCurrentIndex(cell);
+    DataGrid->scrollTo(cell);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)
@@ -789,163 +768,27 @@ void TMainForm::ChartOptionsButtonClick()
     m_chartOptions->activateWindow();
 }
 
-bool TMainForm::ResizeDatasetToSpinners()
-{
-    const int sites = RowUpDown->value();
-    const int samples = SampleUpDown->value();
-    const int analyses = AnalysesUpDown->value();
-    std::string why;
-    if (!tulve::NestedDataset::ShapeAllowed(sites, samples, analyses, &why)) {
-        SetSpinnersQuietly(m_acceptedSites, m_acceptedSamples, m_acceptedAnalyses);
-        m_prompts->Notice(QString::fromStdString(why));
-        return false;
-    }
-    try {
-        m_dataset->Resize(sites, samples, analyses);
-    } catch (...) {
-        SetSpinnersQuietly(m_acceptedSites, m_acceptedSamples, m_acceptedAnalyses);
-        throw;
-    }
-    m_acceptedSites = sites;
-    m_acceptedSamples = samples;
-    m_acceptedAnalyses = analyses;
-    return true;
-}
-
-void TMainForm::SetSpinnersQuietly(int sites, int samples, int analyses)
-{
-    const QSignalBlocker rowBlocker(RowUpDown);
-    const QSignalBlocker sampleBlocker(SampleUpDown);
-    const QSignalBlocker analysesBlocker(AnalysesUpDown);
-    RowUpDown->setValue(sites);
-    SampleUpDown->setValue(samples);
-    AnalysesUpDown->setValue(analyses);
-}
-
-// The dataset is resized before the grid is reshaped, unlike the designed
-// order: a refused or failed resize then leaves both as they were.
 void TMainForm::RowEditChange()
 {
-    if (!ResizeDatasetToSpinners())
-        return;
-    ProgramChange change(m_programChange);
-    DataGridCells->SetRowCount(RowUpDown->value() + 1);
-    DataGridCells->SetCell(0, 0, kSiteRefHeader);
+    Delegate(&tulve::ProjectSession::RowEditChange);
 }
 
 void TMainForm::AnalysesEditChange()
 {
-    if (!ResizeDatasetToSpinners())
-        return;
-    ProgramChange change(m_programChange);
-    const int columns = AnalysesUpDown->value() * SampleUpDown->value() + 1;
-    DataGridCells->SetColCount(columns);
-    for (int column = 1; column < columns; ++column)
-        DataGridCells->SetCell(column, 0, QStringLiteral("     ") + QString::number(column));
+    Delegate(&tulve::ProjectSession::AnalysesEditChange);
 }
 
 void TMainForm::DataGridSelectCell()
 {
-    m_modelModified = true;
-}
-
-void TMainForm::SelectCell(int column, int row)
-{
-    const QModelIndex cell = DataGridCells->IndexOfCell(column, row);
-    if (!cell.isValid())
-        return;
-    ProgramChange change(m_programChange);
-    DataGrid->setCurrentIndex(cell);
-    DataGrid->scrollTo(cell);
-}
-
-void TMainForm::TransferGridToDataset()
-{
-    try {
-        tulve::GridToDataset(*DataGridCells, *m_dataset, QLocale());
-    } catch (const tulve::CellConversionError& error) {
-        // The message names the cell; showing it as well saves the user the
-        // search through thousands of rows.
-        SelectCell(error.Column(), error.Row());
-        throw;
-    }
+    m_session->DataGridSelectCell();
 }
 
 void TMainForm::RunButtonClick()
 {
-    DataGridEditor->FinishEditing();
-    if (!tulve::GridComplete(*DataGridCells)) {
-        m_prompts->Notice(QStringLiteral("Incomplete Dataset"));
-        return;
-    }
-    TransferGridToDataset();
-    Series1->Clear();
-    Memo1->clear();
-
-    tulve::RobustConvergence convergence;
-    {
-        // The report must not stay open when the analysis throws.
-        struct CloseOnExit
-        {
-            tulve::ResultsReport& Report;
-            ~CloseOnExit() { Report.CloseReport(); }
-        } closeOnExit{*m_report};
-
-        if (!m_report->OpenReport(ToPath(ReportPath())))
-            m_prompts->Notice(QStringLiteral("Cannot open results output file"));
-        convergence = tulve::RunAnalysis(
-            *m_dataset, m_outlierFactor, m_beta, *m_results, *m_report,
-            [this](const tulve::ChartSlice& slice) { Series1->AddSlice(slice); });
-
-        SetActivePage(Page::Chart);
-        RunButton->setEnabled(false);
-        RunRun->setEnabled(false);
-        PageControl1Change();
-    }
-    LoadResultsText(ReportPath());
-
-    for (tulve::StageEnd end : convergence.End) {
-        if (end == tulve::StageEnd::PassLimit) {
-            m_prompts->Notice(QStringLiteral(
-                "The robust iteration was stopped at its limit before it settled; the robust "
-                "results are those of its last pass."));
-            break;
-        }
-    }
-}
-
-void TMainForm::LoadResultsText(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\": %2")
-                                     .arg(QDir::toNativeSeparators(path), file.errorString())
-                                     .toStdString());
-    // Results files saved by the Windows program end their lines in CR LF.
-    QString text = QString::fromUtf8(file.readAll());
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    Memo1->setPlainText(text);
+    Delegate(&tulve::ProjectSession::RunButtonClick);
 }
 
 void TMainForm::SetProportionofOutliers1Click()
 {
-    const QLocale locale;
-    const QString shown = tulve::FloatToStr(m_outlierFactor, locale);
-    const std::optional<QString> answer = m_prompts->InputQuery(
-        QStringLiteral("Set Proportion of Outliers"),
-        QStringLiteral("Proportion of Outliers (x standard deviation)"), shown);
-    // Confirming the text unchanged keeps the factor exact, even one whose
-    // 15-digit text would read back as a neighbouring number.
-    if (!answer || *answer == shown)
-        return;
-    const std::optional<double> factor = tulve::ReadLocaleNumber(*answer, locale);
-    if (!factor)
-        throw std::invalid_argument(
-            QStringLiteral("'%1' is not a valid number.").arg(*answer).toStdString());
-    if (!tulve::OutlierFactorValid(*factor))
-        throw std::invalid_argument(
-            QStringLiteral("The proportion of outliers must be 0 or more; '%1' was not accepted.")
-                .arg(*answer)
-                .toStdString());
-    m_outlierFactor = *factor;
+    m_session->SetProportionofOutliers1Click();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
-#include "app/Prompts.h"
+#include "session/Page.h"
+#include "session/ProjectSession.h"
+#include "session/Prompts.h"
+#include "session/SessionWindow.h"
 
 #include <memory>
 
@@ -33,15 +36,13 @@ class NestedDataset;
 class PieChart;
 class PieChartView;
 class PieSeries;
-class ResultsReport;
-struct AnalysisResults;
 } // namespace tulve
 
 // The main window: menus dropped from the first tool bar, the command buttons,
-// the Data, Chart and Results tabs, and the window-wide state of a TULVE
-// session (the dataset, the outlier factor, the working folder, the modified
-// flag). It coordinates; the grid's texts live in DataGridModel, the transfers
-// in GridTransfer.h, the analysis in the core.
+// the Data, Chart and Results tabs. It builds the widgets, connects them,
+// applies the command enabling and delegates: the session's state and the
+// commands' logic live in its ProjectSession, the grid's texts in
+// DataGridModel, the analysis in the core.
 //
 // Every dialog and message box goes through the Prompts object the window
 // owns (QtPrompts unless the constructor is given another), and every handler
@@ -58,41 +59,43 @@ struct AnalysisResults;
 //
 // Construction runs FormCreate and takes the current directory as WorkingDir;
 // the tool bars and tabs stay disabled until Timer1Timer, 3000 ms later.
-class TMainForm : public QMainWindow
+class TMainForm : public QMainWindow, public tulve::SessionWindow
 {
     Q_OBJECT
 
 public:
-    // The active tab; None once every tab is hidden (the closed state of the
-    // project commands), which QTabWidget itself cannot express.
-    enum class Page
-    {
-        None,
-        Data,
-        Chart,
-        Results
-    };
+    using Page = tulve::Page;
 
     explicit TMainForm(std::unique_ptr<tulve::Prompts> prompts = nullptr,
                        QWidget* parent = nullptr);
     ~TMainForm() override;
 
     tulve::Prompts& prompts() { return *m_prompts; }
-    tulve::NestedDataset& Dataset() { return *m_dataset; }
-    const tulve::AnalysisResults& Results() const { return *m_results; }
+    tulve::ProjectSession& Session() { return *m_session; }
+    tulve::NestedDataset& Dataset() { return m_session->Dataset(); }
+    const tulve::AnalysisResults& Results() const { return m_session->Results(); }
 
-    double OutlierFactor() const noexcept { return m_outlierFactor; }
-    float Beta() const noexcept { return m_beta; }
-    const QString& WorkingDir() const noexcept { return m_workingDir; }
-    bool ModelModified() const noexcept { return m_modelModified; }
-    QString ReportPath() const;
+    double OutlierFactor() const noexcept { return m_session->OutlierFactor(); }
+    float Beta() const noexcept { return m_session->Beta(); }
+    const QString& WorkingDir() const noexcept { return m_session->WorkingDir(); }
+    bool ModelModified() const noexcept { return m_session->ModelModified(); }
+    QString ReportPath() const { return m_session->ReportPath(); }
 
-    Page ActivePage() const;
+    // The window's side of the session (SessionWindow.h).
+    Page ActivePage() const override;
     // Makes `page` the current tab without running PageControl1Change, as the
     // program's own switches do. Page::None is not a tab: use SetPagesVisible.
-    void SetActivePage(Page page);
+    void SetActivePage(Page page) override;
     // Shows or hides all three tabs; hidden, no page is active.
-    void SetPagesVisible(bool visible);
+    void SetPagesVisible(bool visible) override;
+    void SetCaption(const QString& caption) override;
+    void ApplyCommandStates(const tulve::CommandStates& states) override;
+    tulve::ProjectDimensions SpinnerPositions() const override;
+    void SetSpinnerPositions(const tulve::ProjectDimensions& positions) override;
+    QString ResultsText() const override;
+    void SetResultsText(const QString& text) override;
+    void FinishGridEditing() override;
+    void ShowGridCell(int column, int row) override;
 
     // The About box shown by HelpAboutClick; not owned.
     void SetAboutBox(QDialog* aboutBox);
@@ -233,42 +236,15 @@ private:
     // Runs `handler` through the error wrapper; returns whether it completed.
     bool Guarded(void (TMainForm::*handler)());
 
-    // Resizes the dataset to the spinners, or, for a shape the dataset refuses,
-    // puts the spinners back and says why. Returns whether it resized.
-    bool ResizeDatasetToSpinners();
-    void SetSpinnersQuietly(int sites, int samples, int analyses);
-    // The grid-to-dataset transfer in the user's locale; a refused cell is
-    // made the current cell before the error goes on to the user.
-    void TransferGridToDataset();
-    void SelectCell(int column, int row);
-    // Replaces the results text with the file's lines; throws when the file
-    // cannot be opened.
-    void LoadResultsText(const QString& path);
+    // Runs a session handler as the program's own change.
+    void Delegate(void (tulve::ProjectSession::*handler)());
 
     std::unique_ptr<tulve::Prompts> m_prompts;
-    std::unique_ptr<tulve::NestedDataset> m_dataset;
-    std::unique_ptr<tulve::AnalysisResults> m_results;
-    std::unique_ptr<tulve::ResultsReport> m_report;
+    std::unique_ptr<tulve::ProjectSession> m_session;
     std::unique_ptr<QPrinter> m_printer;
     QPointer<QDialog> m_aboutBox;
     TPieChartOptionsForm* m_chartOptions = nullptr;
 
-    double m_outlierFactor = 0.0;
-    float m_beta = 0.0f;
-    QString m_workingDir;
-    bool m_modelModified = false;
-    // The current file of each kind (the project commands); empty for none.
-    QString m_projectFile;
-    QString m_resultsFile;
-    QString m_chartFile;
-    QString m_importFile;
-    QString m_exportFile;
-
-    // The spinner positions of the dataset's current shape, to go back to when
-    // a new shape is refused.
-    int m_acceptedSites = 2;
-    int m_acceptedSamples = 2;
-    int m_acceptedAnalyses = 2;
     // Set while the program itself switches tabs or reshapes the grid, whose
     // signals are then not the user's doing.
     bool m_programChange = false;

@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-#include "app/RunGuarded.h"
+#include "session/RunGuarded.h"
 
 namespace tulve {
 

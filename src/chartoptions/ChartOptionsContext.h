@@ -9,10 +9,10 @@
 #include <QStringView>
 #include <QVariant>
 
-#include "app/Prompts.h"
 #include "chart/ChartProperties.h"
 #include "chart/PieChart.h"
 #include "chart/PieSeries.h"
+#include "session/Prompts.h"
 
 namespace tulve {
 

@@ -14,8 +14,8 @@
 #include <QTemporaryDir>
 
 #include "ScriptedPrompts.h"
-#include "app/DataGridModel.h"
 #include "app/TMainForm.h"
+#include "session/DataGridModel.h"
 
 class MainFormFixture
 {

@@ -20,10 +20,10 @@
 
 #include "MainFormFixture.h"
 #include "app/ClipPlayer.h"
-#include "app/RunGuarded.h"
 #include "app/TAboutBox.h"
 #include "chart/PieSeries.h"
 #include "dataset/NestedDataset.h"
+#include "session/RunGuarded.h"
 
 using tulve::PromptKind;
 
@@ -246,9 +246,9 @@ void TestMainFormStates::OnlyTheDataTabEnablesRunAgain()
 {
     m_fixture.Create();
     TMainForm& form = m_fixture.Form();
-    // As a run leaves them.
-    form.RunButton->setEnabled(false);
-    form.RunRun->setEnabled(false);
+    m_fixture.Type(kWorkedExample);
+    form.RunButtonClick();
+    QCOMPARE(form.ActivePage(), TMainForm::Page::Chart);
 
     for (int tab : {1, 2, 1}) {
         form.PageControl1->setCurrentIndex(tab);

@@ -1,4 +1,4 @@
-#include "app/LocaleNumbers.h"
+#include "session/LocaleNumbers.h"
 
 #include <cmath>
 #include <string>

@@ -6,9 +6,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/DataGridModel.h"
-#include "app/GridTransfer.h"
 #include "dataset/NestedDataset.h"
+#include "session/DataGridModel.h"
+#include "session/GridTransfer.h"
 
 using tulve::CellConversionError;
 using tulve::DataGridModel;

@@ -1,4 +1,4 @@
-#include "app/DataGridModel.h"
+#include "session/DataGridModel.h"
 
 #include <algorithm>
 #include <stdexcept>

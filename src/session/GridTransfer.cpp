@@ -1,13 +1,13 @@
-#include "app/GridTransfer.h"
+#include "session/GridTransfer.h"
 
 #include <optional>
 
 #include <QLocale>
 #include <QString>
 
-#include "app/DataGridModel.h"
-#include "app/LocaleNumbers.h"
 #include "dataset/NestedDataset.h"
+#include "session/DataGridModel.h"
+#include "session/LocaleNumbers.h"
 
 namespace tulve {
 

@@ -1,4 +1,4 @@
-#include "app/AviClip.h"
+#include "media/AviClip.h"
 
 #include <QFile>
 

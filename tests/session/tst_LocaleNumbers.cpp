@@ -7,7 +7,7 @@
 #include <QLocale>
 #include <QTest>
 
-#include "app/LocaleNumbers.h"
+#include "session/LocaleNumbers.h"
 
 using tulve::FitsSingle;
 using tulve::FloatToStr;

@@ -1,5 +1,4 @@
-#include "app/AviClip.h"
-#include "app/ClipPlayer.h"
+#include "media/AviClip.h"
 
 #include <QtTest>
 
@@ -10,132 +9,15 @@
 
 #include <climits>
 
+#include "AviFixture.h"
+
+using namespace avi_fixture;
 using tulve::AviClip;
-using tulve::ClipPlayer;
 
 namespace {
 
 constexpr quint32 kRle8 = 1;
 constexpr quint32 kRle4 = 2;
-
-const QRgb kRed = qRgb(255, 0, 0);
-const QRgb kGreen = qRgb(0, 255, 0);
-const QRgb kBlue = qRgb(0, 0, 255);
-const QRgb kWhite = qRgb(255, 255, 255);
-
-QByteArray U16(quint16 v)
-{
-    QByteArray out(2, '\0');
-    qToLittleEndian(v, out.data());
-    return out;
-}
-
-QByteArray U32(quint32 v)
-{
-    QByteArray out(4, '\0');
-    qToLittleEndian(v, out.data());
-    return out;
-}
-
-QByteArray Chunk(const QByteArray& id, const QByteArray& body)
-{
-    QByteArray out = id + U32(quint32(body.size())) + body;
-    if (body.size() % 2)
-        out += '\0';
-    return out;
-}
-
-QByteArray List(const QByteArray& kind, const QByteArray& type, const QByteArray& payload)
-{
-    return kind + U32(quint32(payload.size() + 4)) + type + payload;
-}
-
-QByteArray Bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out += char(v);
-    return out;
-}
-
-// Everything a test fixture clip may vary. The defaults make a valid 3 x 2
-// uncompressed 8-bit clip with one white frame.
-struct AviFixture
-{
-    int Width = 3;
-    int Height = 2;
-    bool TopDown = false;
-    int Bits = 8;
-    quint32 Compression = 0;
-    QByteArray Handler = "DIB ";
-    QList<QRgb> Palette{kWhite, kRed, kGreen, kBlue};
-    qint64 ColoursUsed = -1; // -1: the palette's length
-    quint32 PeriodUs = 100000;
-    quint32 Scale = 1;
-    quint32 Rate = 10;
-    qint64 TotalFrames = -1; // -1: the number of frames
-    QList<QByteArray> Frames{QByteArray(8, '\0')};
-    bool Video = true;
-    bool AudioFirst = false; // an audio stream before the video, interleaved
-    bool RecLists = false;   // each frame inside its own 'rec ' list
-    bool Junk = false;       // odd-sized JUNK chunks between the others
-    bool Index = true;
-
-    QByteArray Write() const
-    {
-        const QByteArray junk = Junk ? Chunk("JUNK", QByteArray(3, 'j')) : QByteArray();
-        const qint32 height = TopDown ? -Height : Height;
-        QByteArray avih = U32(PeriodUs) + U32(0) + U32(0) + U32(Index ? 0x10 : 0) +
-                          U32(quint32(TotalFrames < 0 ? Frames.size() : TotalFrames)) + U32(0) +
-                          U32(AudioFirst ? 2 : 1) + U32(0) + U32(quint32(Width)) +
-                          U32(quint32(Height)) + QByteArray(16, '\0');
-        QByteArray bih = U32(40) + U32(quint32(Width)) + U32(quint32(height)) + U16(1) +
-                         U16(quint16(Bits)) + U32(Compression) + U32(0) + U32(0) + U32(0) +
-                         U32(quint32(ColoursUsed < 0 ? Palette.size() : ColoursUsed)) + U32(0);
-        for (QRgb c : Palette)
-            bih += Bytes({qBlue(c), qGreen(c), qRed(c), 0});
-        auto strh = [&](const QByteArray& type, const QByteArray& handler) {
-            return Chunk("strh", type + handler + U32(0) + U32(0) + U32(0) + U32(Scale) +
-                                     U32(Rate) + U32(0) + U32(quint32(Frames.size())) + U32(0) +
-                                     U32(0xFFFFFFFF) + U32(0) + QByteArray(8, '\0'));
-        };
-        QByteArray streams;
-        if (AudioFirst) {
-            const QByteArray wave = U16(1) + U16(1) + U32(8000) + U32(8000) + U16(1) + U16(8);
-            streams +=
-                List("LIST", "strl", strh("auds", QByteArray(4, '\0')) + Chunk("strf", wave));
-        }
-        if (Video)
-            streams += List("LIST", "strl", strh("vids", Handler) + junk + Chunk("strf", bih));
-        const QByteArray hdrl = List("LIST", "hdrl", Chunk("avih", avih) + junk + streams);
-
-        const QByteArray videoId = AudioFirst ? "01dc" : "00dc";
-        QByteArray movi = junk;
-        for (const QByteArray& frame : Frames) {
-            QByteArray group;
-            if (AudioFirst)
-                group += Chunk("00wb", QByteArray(5, '\x80'));
-            group += Chunk(videoId, frame) + junk;
-            movi += RecLists ? List("LIST", "rec ", group) : group;
-        }
-        QByteArray body = hdrl + junk + List("LIST", "movi", movi);
-        if (Index)
-            body += Chunk("idx1", QByteArray(16 * Frames.size(), '\0'));
-        return List("RIFF", "AVI ", body);
-    }
-};
-
-// Rows of palette indexes, top row first, as an uncompressed 8-bit DIB.
-QByteArray Dib8(const QList<QByteArray>& topDownRows, bool bottomUp = true)
-{
-    QByteArray out;
-    for (qsizetype i = 0; i < topDownRows.size(); ++i) {
-        QByteArray row = topDownRows.at(bottomUp ? topDownRows.size() - 1 - i : i);
-        row.append(QByteArray((4 - row.size() % 4) % 4, '\0'));
-        out += row;
-    }
-    return out;
-}
 
 QList<QByteArray> Indexes(const QImage& frame)
 {
@@ -205,31 +87,9 @@ AviFixture RleFixture(int width, int height, const QList<QByteArray>& frames)
     return fixture;
 }
 
-// Three solid frames, white, red and blue, for the player.
-AviClip ThreeColourClip(int width, int height, quint32 periodUs)
-{
-    AviFixture fixture;
-    fixture.Width = width;
-    fixture.Height = height;
-    fixture.PeriodUs = periodUs;
-    fixture.Frames.clear();
-    for (char index : {0, 1, 3})
-        fixture.Frames.append(Dib8(QList<QByteArray>(height, QByteArray(width, index))));
-    AviClip clip;
-    QString error;
-    if (!clip.LoadData(fixture.Write(), &error))
-        qFatal("fixture clip does not load: %s", qPrintable(error));
-    return clip;
-}
-
-QRgb ShownColourAt(ClipPlayer& player, QPoint at)
-{
-    return player.grab().toImage().pixel(at);
-}
-
 } // namespace
 
-Q_DECLARE_METATYPE(AviFixture)
+Q_DECLARE_METATYPE(avi_fixture::AviFixture)
 
 class MediaAviTest : public QObject
 {
@@ -251,12 +111,6 @@ private Q_SLOTS:
     void survivesTruncationAndCorruption_data();
     void survivesTruncationAndCorruption();
     void shippedClipFitsTheAnimationArea();
-
-    void playerLoadFailureLeavesAreaEmpty();
-    void playerLoopsThroughFramesUntilStopped();
-    void playerInterval_data();
-    void playerInterval();
-    void playerCentresClipOnWhite();
 };
 
 void MediaAviTest::paletteAndRowOrder_data()
@@ -601,97 +455,5 @@ void MediaAviTest::shippedClipFitsTheAnimationArea()
     QVERIFY(clip.Frame(0) != clip.Frame(31));
 }
 
-void MediaAviTest::playerLoadFailureLeavesAreaEmpty()
-{
-    ClipPlayer player;
-    player.SetClip(ThreeColourClip(3, 2, 100000));
-    QTemporaryDir dir;
-    const QString missing = dir.filePath(QStringLiteral("Tav.avi"));
-    QString error;
-    QVERIFY(!player.Load(missing, &error));
-    QVERIFY2(error.contains(missing), qPrintable(error));
-    QCOMPARE(player.FrameCount(), 0);
-    QVERIFY(player.pixmap().isNull());
-    player.Start();
-    QVERIFY(!player.IsPlaying());
-}
-
-void MediaAviTest::playerLoopsThroughFramesUntilStopped()
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("clip.avi"));
-    {
-        AviFixture fixture;
-        fixture.Frames.clear();
-        for (char index : {0, 1, 3})
-            fixture.Frames.append(Dib8(QList<QByteArray>(2, QByteArray(3, index))));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(fixture.Write());
-    }
-    ClipPlayer player;
-    player.resize(3, 2);
-    QString error;
-    QVERIFY2(player.Load(path, &error), qPrintable(error));
-    QCOMPARE(player.FrameCount(), 3);
-    QCOMPARE(player.CurrentFrame(), 0);
-    QVERIFY(!player.IsPlaying());
-
-    player.Start();
-    QVERIFY(player.IsPlaying());
-    QList<QRgb> shown{ShownColourAt(player, {1, 1})};
-    for (int tick = 0; tick < 4; ++tick) {
-        player.Advance();
-        shown.append(ShownColourAt(player, {1, 1}));
-    }
-    QCOMPARE(shown, (QList<QRgb>{kWhite, kRed, kBlue, kWhite, kRed}));
-    player.Stop();
-    QVERIFY(!player.IsPlaying());
-
-    player.Start();
-    QVERIFY(player.Load(path));
-    QVERIFY2(!player.IsPlaying(), "loading stops the old clip");
-    QCOMPARE(player.CurrentFrame(), 0);
-}
-
-void MediaAviTest::playerInterval_data()
-{
-    QTest::addColumn<quint32>("periodUs");
-    QTest::addColumn<int>("intervalMs");
-    QTest::addRow("ten frames a second") << 100000u << 100;
-    QTest::addRow("rounded to the millisecond") << 66667u << 67;
-    QTest::addRow("faster than the screen is held back") << 1u << ClipPlayer::kMinimumIntervalMs;
-    QTest::addRow("absurdly slow is capped at a minute") << 0xFFFFFFFFu << 60000;
-}
-
-void MediaAviTest::playerInterval()
-{
-    QFETCH(quint32, periodUs);
-    QFETCH(int, intervalMs);
-    ClipPlayer player;
-    player.SetClip(ThreeColourClip(3, 2, periodUs));
-    QCOMPARE(player.IntervalMs(), intervalMs);
-}
-
-void MediaAviTest::playerCentresClipOnWhite()
-{
-    ClipPlayer player;
-    player.resize(119, 57);
-    player.SetClip(ThreeColourClip(5, 3, 100000));
-    player.Advance(); // the red frame
-    const QImage shown = player.grab().toImage();
-    // (119 - 5) / 2 = 57 and (57 - 3) / 2 = 27.
-    QCOMPARE(shown.pixel(56, 28), kWhite);
-    QCOMPARE(shown.pixel(57, 28), kRed);
-    QCOMPARE(shown.pixel(61, 28), kRed);
-    QCOMPARE(shown.pixel(62, 28), kWhite);
-    QCOMPARE(shown.pixel(59, 26), kWhite);
-    QCOMPARE(shown.pixel(59, 27), kRed);
-    QCOMPARE(shown.pixel(59, 29), kRed);
-    QCOMPARE(shown.pixel(59, 30), kWhite);
-    QCOMPARE(shown.pixel(0, 0), kWhite);
-    QCOMPARE(shown.pixel(118, 56), kWhite);
-}
-
 QTEST_MAIN(MediaAviTest)
-#include "tst_media_avi.moc"
+#include "tst_AviClip.moc"

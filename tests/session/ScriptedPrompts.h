@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Prompts.h"
+#include "session/Prompts.h"
 
 #include <deque>
 #include <optional>

@@ -1,0 +1,37 @@
+#include "session/CommandStates.h"
+
+namespace tulve {
+
+CommandStates EnabledCommands(const CommandContext& context) noexcept
+{
+    CommandStates states;
+    if (!context.Working) {
+        // Close disables the project's commands and leaves the Help button
+        // alone, although it disables the Help menu item.
+        states.FileSave = states.FileSaveAs = states.FilePrintSetup = states.FilePrint = false;
+        states.FileClose = false;
+        states.EditUndo = states.EditCut = states.EditCopy = states.EditPaste = false;
+        states.EditSelectAll = false;
+        states.RunRun = states.RunButton = false;
+        states.ToolsImport = states.ToolsExport = false;
+        states.ToolsChartOptions = states.ChartOptionsButton = false;
+        states.HelpContents = false;
+        states.CloseButton = states.FileSaveButton = states.FilePrintButton = false;
+        states.ToolBar2Separators = false;
+        return states;
+    }
+
+    const bool data = context.ActivePage == Page::Data;
+    const bool results = context.ActivePage == Page::Results;
+    const bool chart = !data && !results;
+    states.FilePrint = states.FilePrintSetup = states.FilePrintButton = !data;
+    states.EditUndo = states.EditCut = states.EditCopy = states.EditPaste = results;
+    states.EditSelectAll = results;
+    states.ToolsImport = states.ToolsExport = data;
+    states.FileOpen = states.FileOpenButton = !chart;
+    states.ToolsChartOptions = states.ChartOptionsButton = chart;
+    states.RunButton = states.RunRun = data || context.RunAvailable;
+    return states;
+}
+
+} // namespace tulve

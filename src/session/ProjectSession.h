@@ -1,0 +1,126 @@
+#pragma once
+
+#include "files/ProjectFile.h"
+#include "session/CommandStates.h"
+#include "session/Page.h"
+
+#include <memory>
+
+#include <QString>
+
+namespace tulve {
+
+class DataGridModel;
+class NestedDataset;
+class PieChart;
+class PieSeries;
+class Prompts;
+class ResultsReport;
+class SessionWindow;
+struct AnalysisResults;
+
+// Whether a model is open. Close enters the closed state, in which the tabs
+// are hidden and only New and Open of the project commands are available; New
+// and Open from there return to the working state.
+enum class SessionState
+{
+    Working,
+    Closed
+};
+
+// The state of one TULVE session and the logic of the main window's commands,
+// free of widgets: the dataset and the shape it accepted, the latest results,
+// the report, the outlier factor and the consistency constant, WorkingDir,
+// ModelModified, the current files, the working or closed state and whether
+// Run is available.
+//
+// The session works on the grid's cells, the results chart and the window
+// (tabs, caption, enabling, spinners, results text) through the references it
+// is given, and asks the user only through `prompts`; none of them is owned,
+// and all must outlive the session. Its handlers carry the window's handler
+// names and throw on failure, as the window's handlers do: the window runs
+// them through RunGuarded.
+class ProjectSession
+{
+public:
+    ProjectSession(Prompts& prompts, SessionWindow& window, DataGridModel& grid, PieChart& chart,
+                   PieSeries& series);
+    ~ProjectSession();
+    ProjectSession(const ProjectSession&) = delete;
+    ProjectSession& operator=(const ProjectSession&) = delete;
+
+    NestedDataset& Dataset() noexcept { return *m_dataset; }
+    const NestedDataset& Dataset() const noexcept { return *m_dataset; }
+    const AnalysisResults& Results() const noexcept { return *m_results; }
+
+    double OutlierFactor() const noexcept { return m_outlierFactor; }
+    float Beta() const noexcept { return m_beta; }
+    const QString& WorkingDir() const noexcept { return m_workingDir; }
+    bool ModelModified() const noexcept { return m_modelModified; }
+    // WorkingDir + "/Results/Results.txt", which every Run rewrites.
+    QString ReportPath() const;
+    SessionState State() const noexcept { return m_state; }
+    bool RunAvailable() const noexcept { return m_runAvailable; }
+    // The spinner positions of the dataset's current shape.
+    const ProjectDimensions& AcceptedShape() const noexcept { return m_acceptedShape; }
+    // The enabling inputs of this moment, for EnabledCommands.
+    CommandContext Context() const;
+
+    // The session's share of the window's creation: the outlier factor and β,
+    // the grid and the dataset shaped to the spinners, the results cleared,
+    // `currentDir` taken as WorkingDir with its Results and Projects folders
+    // made, ModelModified cleared.
+    void FormCreate(const QString& currentDir);
+    // The start-up timer's share: Run becomes available and the enabling of
+    // the active tab is applied.
+    void Timer1Timer();
+    // Applies the enabling of the active tab; the Data tab makes Run available.
+    void PageControl1Change();
+
+    // Reshape the grid and the dataset to the spinners. A shape the dataset
+    // refuses puts the spinners back to the accepted shape and says why;
+    // nothing is reshaped then.
+    void RowEditChange();
+    void AnalysesEditChange();
+    void DataGridSelectCell();
+
+    void RunButtonClick();
+    void SetProportionofOutliers1Click();
+
+    // Empties the dataset without allocating, for the window's destruction.
+    void ReleaseDataset() noexcept;
+
+private:
+    bool ResizeDatasetToSpinners();
+    // The grid-to-dataset transfer in the user's locale; a refused cell is
+    // shown before the error goes on to the user.
+    void TransferGridToDataset();
+    void LoadResultsText(const QString& path);
+
+    Prompts& m_prompts;
+    SessionWindow& m_window;
+    DataGridModel& m_grid;
+    PieChart& m_chart;
+    PieSeries& m_series;
+
+    std::unique_ptr<NestedDataset> m_dataset;
+    std::unique_ptr<AnalysisResults> m_results;
+    std::unique_ptr<ResultsReport> m_report;
+
+    double m_outlierFactor = 0.0;
+    float m_beta = 0.0f;
+    QString m_workingDir;
+    bool m_modelModified = false;
+    SessionState m_state = SessionState::Working;
+    bool m_runAvailable = true;
+    ProjectDimensions m_acceptedShape;
+
+    // The current file of each kind; empty for none.
+    QString m_projectFile;
+    QString m_resultsFile;
+    QString m_chartFile;
+    QString m_importFile;
+    QString m_exportFile;
+};
+
+} // namespace tulve
