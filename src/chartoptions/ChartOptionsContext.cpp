@@ -38,7 +38,7 @@ template <class Call> auto ChartOptionsContext::Prompting(Call&& call)
         ~Open()
         {
             --Context.m_promptsOpen;
-            Context.m_promptClosed = true;
+            Context.m_promptClosed = !(Context.m_active && Context.m_active());
         }
     } open(*this);
     return std::forward<Call>(call)();

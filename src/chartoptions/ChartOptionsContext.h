@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include <QColor>
 #include <QFont>
@@ -81,6 +82,10 @@ public:
     // the user's return to it from the return of the focus after a prompt.
     bool PromptOpen() const noexcept { return m_promptsOpen > 0; }
     bool TakePromptClosed() noexcept;
+    // Says whether the dialog is the active window. A prompt that closes with
+    // the dialog already active again (the focus came back while it closed)
+    // leaves no claim on a later activation.
+    void SetActiveCheck(std::function<bool()> active) { m_active = std::move(active); }
 
 private:
     template <class Call> auto Prompting(Call&& call);
@@ -92,6 +97,7 @@ private:
     int m_loading = 0;
     int m_promptsOpen = 0;
     bool m_promptClosed = false;
+    std::function<bool()> m_active;
 };
 
 } // namespace tulve

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QEvent>
 #include <QGuiApplication>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -63,12 +62,14 @@ TPieChartOptionsForm::TPieChartOptionsForm(tulve::Prompts& prompts, tulve::PieCh
 
     connect(ChartPageControl, &QTabWidget::currentChanged, this,
             [this] { m_context->Guarded([this] { ChartPageControlChange(); }); });
-    // Focus that goes from a prompt to another window of the program ends
-    // the prompt's claim on the next activation.
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
-        if (window != nullptr && window != windowHandle() && !m_context->PromptOpen())
-            m_context->TakePromptClosed();
+    // Activation is the focus coming to the dialog's window. A Qt tool
+    // window counts as active whenever the main window is, so its own
+    // activation events say nothing about the user coming back.
+    m_context->SetActiveCheck([this] {
+        return windowHandle() != nullptr && QGuiApplication::focusWindow() == windowHandle();
     });
+    connect(qApp, &QGuiApplication::focusWindowChanged, this,
+            [this](QWindow* window) { FocusWindowChanged(window); });
 
     FormCreate();
 }
@@ -91,12 +92,15 @@ void TPieChartOptionsForm::FormCreate()
     Chart2PageControl->setCurrentWidget(TitlesSheet);
 }
 
-bool TPieChartOptionsForm::event(QEvent* event)
+void TPieChartOptionsForm::FocusWindowChanged(QWindow* window)
 {
-    if (event->type() == QEvent::WindowActivate && !m_context->PromptOpen() &&
-        !m_context->TakePromptClosed())
+    if (window == nullptr || m_context->PromptOpen())
+        return;
+    // Coming back from one of the dialog's own prompts is not the user's
+    // return; coming to any other window ends that prompt's claim.
+    const bool fromPrompt = m_context->TakePromptClosed();
+    if (window == windowHandle() && !fromPrompt)
         m_context->Guarded([this] { FormActivate(); });
-    return QDialog::event(event);
 }
 
 void TPieChartOptionsForm::FormActivate()

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QTabWidget;
+class QWindow;
 
 namespace tulve {
 class ChartOptionsContext;
@@ -26,11 +27,12 @@ class TitlesPage;
 // It works on the chart it is given (the main window's Chart1) and on the
 // chart's series picked in the series box (Series1), neither owned, and
 // keeps no copy of their settings: FormActivate reloads every control from
-// the chart whenever the dialog becomes the active window, the Panel and
-// Legend sheets repaint their swatches when shown, and every change is
-// written to the chart at once. Closing only hides it. The return of the
-// focus from one of its own prompts (a colour or font dialog, a warning, an
-// error message) is not a return of the user and reloads nothing.
+// the chart whenever the dialog becomes the active window, that is whenever
+// the focus comes to its window from elsewhere, the Panel and Legend sheets
+// repaint their swatches when shown, and every change is written to the
+// chart at once. Closing only hides it. The return of the focus from one of
+// its own prompts (a colour or font dialog, a warning, an error message) is
+// not a return of the user and reloads nothing.
 //
 // Every dialog and message goes through `prompts`, which must outlive it.
 class TPieChartOptionsForm : public QDialog
@@ -58,11 +60,9 @@ public Q_SLOTS:
     void FormActivate();
     void ChartPageControlChange();
 
-protected:
-    bool event(QEvent* event) override;
-
 private:
     void FormCreate();
+    void FocusWindowChanged(QWindow* window);
 
     std::unique_ptr<tulve::ChartOptionsContext> m_context;
 };

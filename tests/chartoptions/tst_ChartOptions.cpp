@@ -5,11 +5,13 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -83,6 +85,40 @@ QStringList Changed(const QVariantMap& before, const QVariantMap& after)
         if (after.value(it.key()) != it.value())
             names << it.key();
     return names;
+}
+
+// Prompts that, like real dialogs, take the focus while they are open.
+class FocusTakingPrompts : public ScriptedPrompts
+{
+public:
+    std::optional<QColor> Colour(const QColor& preset) override
+    {
+        return WithFocus([&] { return ScriptedPrompts::Colour(preset); });
+    }
+    void Error(const QString& text) override
+    {
+        WithFocus([&] {
+            ScriptedPrompts::Error(text);
+            return 0;
+        });
+    }
+
+private:
+    template <class Call> std::invoke_result_t<Call> WithFocus(Call call)
+    {
+        QWidget box;
+        box.show();
+        box.activateWindow();
+        [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(&box);
+        return call();
+    }
+};
+
+// Gives `window` the focus, as the user does by clicking it.
+bool ComeBackTo(QWidget& window)
+{
+    window.activateWindow();
+    return QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window.windowHandle(); });
 }
 
 } // namespace
@@ -773,30 +809,40 @@ void TestChartOptions::WithoutASeriesTheSeriesTabDoesNothing()
 
 void TestChartOptions::OnlyTheUsersReturnReloads()
 {
-    Activate();
-    m_form->LegendSheet->FrameVisibleBox->click();
-    QVERIFY(!m_chart->Legend()->Frame()->Visible());
-    QEvent activate(QEvent::WindowActivate);
+    FocusTakingPrompts prompts;
+    QWidget mainWindow;
+    mainWindow.show();
+    TPieChartOptionsForm form(prompts, m_chart.get());
 
-    // Focus back from a colour dialog the user cancelled: no reload, so the
-    // frame stays as the user set it.
-    m_prompts->AnswerColour(std::nullopt);
-    m_form->LegendSheet->FrameColourButton->click();
-    QCoreApplication::sendEvent(m_form.get(), &activate);
-    QVERIFY(!m_form->LegendSheet->FrameVisibleBox->isChecked());
+    // Shown and made active, it loads itself.
+    form.show();
+    QVERIFY(ComeBackTo(form));
+    QCOMPARE(form.CurrentSeries(), &Series());
+    form.LegendSheet->FrameVisibleBox->click();
+    QVERIFY(!m_chart->Legend()->Frame()->Visible());
+
+    // The focus back from a colour dialog the user cancelled: no reload, so
+    // the frame stays as the user set it.
+    prompts.AnswerColour(std::nullopt);
+    form.LegendSheet->FrameColourButton->click();
+    QVERIFY(ComeBackTo(form));
+    QVERIFY(!form.LegendSheet->FrameVisibleBox->isChecked());
     QVERIFY(!m_chart->Legend()->Frame()->Visible());
 
     // Nor from an error message, which would drop what is being typed.
-    m_prompts->ExpectError();
-    m_form->SeriesSheet->FormatSheet->XRadiusEdit->SetText("12x");
-    QCoreApplication::sendEvent(m_form.get(), &activate);
-    QCOMPARE(m_form->SeriesSheet->FormatSheet->XRadiusEdit->Text(), QString("12x"));
+    prompts.ExpectError();
+    form.SeriesSheet->FormatSheet->XRadiusEdit->SetText("12x");
+    QVERIFY(ComeBackTo(form));
+    QCOMPARE(form.SeriesSheet->FormatSheet->XRadiusEdit->Text(), QString("12x"));
 
     // Back from the main window it reloads.
-    QCoreApplication::sendEvent(m_form.get(), &activate);
-    QVERIFY(m_form->LegendSheet->FrameVisibleBox->isChecked());
+    QVERIFY(ComeBackTo(mainWindow));
+    QVERIFY(!form.LegendSheet->FrameVisibleBox->isChecked());
+    QVERIFY(ComeBackTo(form));
+    QVERIFY(form.LegendSheet->FrameVisibleBox->isChecked());
     QVERIFY(m_chart->Legend()->Frame()->Visible());
-    QCOMPARE(m_form->SeriesSheet->FormatSheet->XRadiusEdit->Text(), QString("0"));
+    QCOMPARE(form.SeriesSheet->FormatSheet->XRadiusEdit->Text(), QString("0"));
+    QVERIFY2(prompts.Problems().isEmpty(), qPrintable(prompts.Problems().join(u'\n')));
 }
 
 void TestChartOptions::PropertyTableThroughTheControls()

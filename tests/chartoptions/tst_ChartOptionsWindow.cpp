@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -29,6 +30,18 @@
 #include "chartoptions/SeriesPage.h"
 #include "chartoptions/TPieChartOptionsForm.h"
 #include "chartoptions/TitlesPage.h"
+
+namespace {
+
+// Gives `window` the focus, as the user does by clicking it. A tool window
+// counts as active with its main window, so the focus is what tells.
+bool ComeBackTo(QWidget& window)
+{
+    window.activateWindow();
+    return QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window.windowHandle(); });
+}
+
+} // namespace
 
 class TestChartOptionsWindow : public QObject
 {
@@ -73,9 +86,11 @@ void TestChartOptionsWindow::CreatedHiddenAndShownByTheCommand()
     form.ChartOptionsButton->trigger();
     QVERIFY(options->isVisible());
     QVERIFY(!options->isModal());
-    // Shown, it loads itself from Chart1 and edits Series1.
-    options->FormActivate();
+    // Shown, it becomes the active window and so loads itself from Chart1,
+    // to edit Series1.
+    QVERIFY(ComeBackTo(*options));
     QCOMPARE(options->CurrentSeries(), form.Series1);
+    QCOMPARE(options->TitlesSheet->ChartTitleMemo->toPlainText(), QString("Percentage Variances"));
     options->close();
     QVERIFY(!options->isVisible());
     form.ToolsChartOptions->trigger();
@@ -90,9 +105,10 @@ void TestChartOptionsWindow::RestylingTheResultsChart()
     m_fixture.Type(kWorkedExample);
     form.RunButtonClick();
     QCOMPARE(form.Series1->Count(), 3);
+    form.show();
     form.ChartOptionsButton->trigger();
     TPieChartOptionsForm& options = *form.ChartOptionsForm();
-    options.FormActivate();
+    QVERIFY(ComeBackTo(options));
     tulve::PieChart& chart = *form.Chart1;
 
     options.TitlesSheet->ChartTitleMemo->setPlainText("Copper\nsoil survey\n2026");
@@ -115,9 +131,14 @@ void TestChartOptionsWindow::RestylingTheResultsChart()
     QCOMPARE(form.Series1->Title(), QString("Copper, robust"));
 
     // Over to the main window, a new run, and back: the dialog shows the
-    // chart as it is, and the run kept the user's look.
+    // chart as it is, and the run kept the user's look. "Show Frame" is
+    // checked again, which shows that coming back reloaded the dialog.
+    options.LegendSheet->FrameVisibleBox->click();
+    QVERIFY(!options.LegendSheet->FrameVisibleBox->isChecked());
+    QVERIFY(ComeBackTo(form));
     form.RunButtonClick();
-    options.FormActivate();
+    QVERIFY(ComeBackTo(options));
+    QVERIFY(options.LegendSheet->FrameVisibleBox->isChecked());
     QCOMPARE(options.TitlesSheet->ChartTitleMemo->toPlainText(),
              QString("Copper\nsoil survey\n2026"));
     QCOMPARE(options.LegendSheet->LegendPositionGroup->ItemIndex(), tulve::laBottom);
