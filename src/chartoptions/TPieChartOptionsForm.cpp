@@ -94,12 +94,16 @@ void TPieChartOptionsForm::FormCreate()
 
 void TPieChartOptionsForm::FocusWindowChanged(QWindow* window)
 {
-    if (window == nullptr || m_context->PromptOpen())
+    // A popup (a drop-down list, a context menu) is part of the window it
+    // opens from: going into it and back is no leaving.
+    if (window == nullptr || m_context->PromptOpen() || window->type() == Qt::Popup)
         return;
+    const bool wasHere = m_lastFocus != nullptr && m_lastFocus == windowHandle();
+    m_lastFocus = window;
     // Coming back from one of the dialog's own prompts is not the user's
-    // return; coming to any other window ends that prompt's claim.
+    // return either; coming to any other window ends that prompt's claim.
     const bool fromPrompt = m_context->TakePromptClosed();
-    if (window == windowHandle() && !fromPrompt)
+    if (window == windowHandle() && !wasHere && !fromPrompt)
         m_context->Guarded([this] { FormActivate(); });
 }
 

@@ -3,9 +3,10 @@
 #include <memory>
 
 #include <QDialog>
+#include <QPointer>
+#include <QWindow>
 
 class QTabWidget;
-class QWindow;
 
 namespace tulve {
 class ChartOptionsContext;
@@ -65,6 +66,8 @@ private:
     void FocusWindowChanged(QWindow* window);
 
     std::unique_ptr<tulve::ChartOptionsContext> m_context;
+    // The window that had the focus last, popups aside.
+    QPointer<QWindow> m_lastFocus;
 };
 
 // The dialog of the running program's main window (the designed instance

@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -834,6 +835,15 @@ void TestChartOptions::OnlyTheUsersReturnReloads()
     form.SeriesSheet->FormatSheet->XRadiusEdit->SetText("12x");
     QVERIFY(ComeBackTo(form));
     QCOMPARE(form.SeriesSheet->FormatSheet->XRadiusEdit->Text(), QString("12x"));
+
+    // Nor from a menu popped up in the dialog.
+    QMenu menu(&form);
+    menu.addAction("Paste");
+    menu.popup(form.mapToGlobal(QPoint(20, 20)));
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    menu.hide();
+    QVERIFY(ComeBackTo(form));
+    QVERIFY(!form.LegendSheet->FrameVisibleBox->isChecked());
 
     // Back from the main window it reloads.
     QVERIFY(ComeBackTo(mainWindow));
