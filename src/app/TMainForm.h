@@ -27,6 +27,7 @@ class QToolBar;
 class QToolButton;
 class QWidget;
 class TPieChartOptionsForm;
+class TUncertaintyForm;
 
 namespace tulve {
 class ClipPlayer;
@@ -140,6 +141,10 @@ public:
 
     QTimer* Timer1 = nullptr;
 
+    // The statement window, made when Tools > "Uncertainty Statement..." is
+    // first chosen; a child of the main window.
+    TUncertaintyForm* UncertaintyForm = nullptr;
+
     // The menus dropped from ToolBar1's buttons.
     QMenu* FileMenu = nullptr;
     QMenu* EditMenu = nullptr;
@@ -166,6 +171,7 @@ public:
     QAction* ToolsExport = nullptr;
     QAction* ToolsChartOptions = nullptr;
     QAction* SetProportionofOutliers1 = nullptr;
+    QAction* ToolsUncertaintyStatement = nullptr;
     QAction* HelpContents = nullptr;
     QAction* HelpAbout = nullptr;
 
@@ -183,7 +189,7 @@ public Q_SLOTS:
     void Timer1Timer();
     void PageControl1Change();
 
-    // Project commands, filled in by a later change.
+    // Project commands (ProjectSession).
     void FileNewClick();
     void FileOpenClick();
     void FileSaveClick();
@@ -212,6 +218,7 @@ public Q_SLOTS:
     // Analysis.
     void RunButtonClick();
     void SetProportionofOutliers1Click();
+    void ToolsUncertaintyStatementClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
