@@ -33,6 +33,7 @@
 #include "chart/PieChart.h"
 #include "chart/PieChartView.h"
 #include "chart/PieSeries.h"
+#include "chartoptions/TPieChartOptionsForm.h"
 #include "dataset/NestedDataset.h"
 #include "session/CommandStates.h"
 #include "session/DataGridModel.h"
@@ -156,11 +157,17 @@ TMainForm::TMainForm(std::unique_ptr<tulve::Prompts> prompts, QWidget* parent)
     Timer1->start();
 
     FormCreate();
+    // Marks show their numbers in the user's locale, as every control does.
+    Chart1->SetNumberLocale(QLocale());
+    m_chartOptions = new TPieChartOptionsForm(*m_prompts, Chart1, this);
+    PieChartOptionsForm = m_chartOptions;
     MainForm = this;
 }
 
 TMainForm::~TMainForm()
 {
+    // Before the prompts it uses go.
+    delete m_chartOptions;
     FormDestroy();
     if (MainForm == this)
         MainForm = nullptr;
@@ -768,7 +775,9 @@ void TMainForm::HelpAboutClick()
 
 void TMainForm::ChartOptionsButtonClick()
 {
-    // Shows the chart options dialog once it exists.
+    m_chartOptions->show();
+    m_chartOptions->raise();
+    m_chartOptions->activateWindow();
 }
 
 void TMainForm::RowEditChange()
