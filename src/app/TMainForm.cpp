@@ -28,6 +28,7 @@
 #include "app/ControlBar.h"
 #include "app/DataGridDelegate.h"
 #include "app/MenuBarButton.h"
+#include "app/Printing.h"
 #include "app/QtPrompts.h"
 #include "chart/PieChart.h"
 #include "chart/PieChartView.h"
@@ -696,7 +697,16 @@ void TMainForm::FileCloseClick()
 
 void TMainForm::FilePrintClick()
 {
-    // Filled in with printing.
+    const Page page = ActivePage();
+    if (page != Page::Results && page != Page::Chart)
+        return;
+    QPrinter& printer = Printer();
+    if (!m_prompts->Print(printer))
+        return;
+    if (page == Page::Results)
+        tulve::PrintResultsText(printer, Memo1->toPlainText(), Memo1->font());
+    else
+        tulve::PrintChart(*Chart1, printer);
 }
 
 void TMainForm::ToolsImportClick()
