@@ -46,6 +46,10 @@ void PaintResultsPages(QPaintDevice& device, const QString& text, const QFont& f
     QPainter painter;
     if (!painter.begin(&device))
         throw std::runtime_error(cannotStart.toStdString());
+    // Qt's PDF engine keeps the transformation of the printer's last painter
+    // (the chart's scaling) until a new painter sets one: set it, or the text
+    // comes out twenty times too large, off the page.
+    painter.resetTransform();
     QFont printed(font);
     printed.setPixelSize(metrics.FontPixels);
     painter.setFont(printed);

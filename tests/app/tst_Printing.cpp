@@ -49,6 +49,28 @@ PdfPages ReadPdfPages(const QString& path)
     return pages;
 }
 
+// The decompressed streams of a PDF file (the pages' drawing, the fonts),
+// which unlike the file hold no date.
+QList<QByteArray> PdfStreams(const QString& path)
+{
+    const QByteArray pdf = MainFormFixture::ReadFile(path);
+    static const QRegularExpression stream(R"(stream\r?\n)");
+    QList<QByteArray> streams;
+    for (auto it = stream.globalMatch(QString::fromLatin1(pdf)); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const qsizetype begin = match.capturedEnd();
+        const qsizetype end = pdf.indexOf("endstream", begin);
+        if (end < 0)
+            break;
+        const QByteArray data = pdf.mid(begin, end - begin);
+        // qUncompress wants zlib data (0x78 first) behind a 4-byte size, and
+        // grows a size that is too small.
+        streams << (data.startsWith('\x78') ? qUncompress(QByteArray("\0\0\x10\0", 4) + data)
+                                            : data);
+    }
+    return streams;
+}
+
 // As if the user chose "Print to File (PDF)" at 600 dots per inch on US
 // Letter without margins: the designed 600 dpi printer, 11 inches high.
 tulve::ScriptedPrompts::PrinterChoice PdfAt600Dpi(const QString& path)
@@ -262,7 +284,16 @@ void TestPrinting::PrintSetupChoosesThePrinterPrintUses()
 
 void TestPrinting::ChartPrintsOneLandscapePageAndLeavesPortrait()
 {
-    TMainForm& form = RunWorkedExample(TMainForm::Page::Chart);
+    TMainForm& form = RunWorkedExample(TMainForm::Page::Results);
+    const auto printResults = [&](const QString& name) {
+        const QString path = m_fixture.Path(name);
+        m_fixture.Prompts().AnswerPrint(true, PdfAt600Dpi(path));
+        form.FilePrint->trigger();
+        return path;
+    };
+    const QString before = printResults(QStringLiteral("before.pdf"));
+
+    form.PageControl1->setCurrentWidget(form.ChartSheet);
     const QString chartPdf = m_fixture.Path("chart.pdf");
     m_fixture.Prompts().AnswerPrint(true, PdfAt600Dpi(chartPdf));
     form.FilePrint->trigger();
@@ -271,12 +302,12 @@ void TestPrinting::ChartPrintsOneLandscapePageAndLeavesPortrait()
     QCOMPARE(chart.Landscape, QList<bool>{true});
     QCOMPARE(form.Printer().pageLayout().orientation(), QPageLayout::Portrait);
 
+    // The next results print is drawn exactly as the one before the chart:
+    // neither turned nor scaled by what the chart left on the printer.
     form.PageControl1->setCurrentWidget(form.ResultsSheet);
-    const QString resultsPdf = m_fixture.Path("results.pdf");
-    m_fixture.Prompts().AnswerPrint(
-        true, [&](QPrinter& printer) { printer.setOutputFileName(resultsPdf); });
-    form.FilePrint->trigger();
-    QCOMPARE(ReadPdfPages(resultsPdf).Landscape, QList<bool>{false});
+    const QString after = printResults(QStringLiteral("after.pdf"));
+    QCOMPARE(ReadPdfPages(after).Landscape, QList<bool>{false});
+    QCOMPARE(PdfStreams(after), PdfStreams(before));
 }
 
 void TestPrinting::DataTabAndClosedStatePrintNothing()
