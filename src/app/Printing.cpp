@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
@@ -11,7 +12,6 @@
 #include <QPrinter>
 
 #include "chart/ChartPrinting.h"
-#include "chart/ChartTitle.h"
 #include "chart/PieChart.h"
 #include "session/ResultsPages.h"
 
@@ -75,9 +75,21 @@ void PaintResultsPages(QPaintDevice& device, const QString& text, const QFont& f
     painter.end();
 }
 
+void PreparePrintJob(QPrinter& printer, const QString& title, const QString& folder)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        const QString current = printer.outputFileName();
+        const QFileInfo file(current);
+        if (current.isEmpty() || file.isDir() ||
+            (!printer.docName().isEmpty() && file.completeBaseName() == printer.docName()))
+            printer.setOutputFileName(QDir(folder).filePath(title + QStringLiteral(".pdf")));
+    }
+    printer.setDocName(title);
+}
+
 void PrintResultsText(QPrinter& printer, const QString& text, const QFont& font)
 {
-    printer.setDocName(QStringLiteral("Results"));
+    printer.setDocName(kResultsJobTitle);
     PaintResultsPages(
         printer, text, font, [&printer] { return printer.newPage(); },
         CannotStart(printer, QStringLiteral("results")));
@@ -86,8 +98,7 @@ void PrintResultsText(QPrinter& printer, const QString& text, const QFont& font)
 void PrintChart(const PieChart& chart, QPrinter& printer)
 {
     const QPageLayout::Orientation before = printer.pageLayout().orientation();
-    const QString title = chart.Title()->Text().join(QLatin1Char(' ')).trimmed();
-    printer.setDocName(title.isEmpty() ? QStringLiteral("Chart") : title);
+    printer.setDocName(kChartJobTitle);
     const bool printed = PrintChartLandscape(chart, printer);
     printer.setPageOrientation(before);
     if (!printed)

@@ -17,6 +17,17 @@ class PieChart;
 // printed: a page too short for the results, or a printer (a PDF file) that
 // cannot start the job.
 
+// The job titles of the two prints.
+inline const QString kResultsJobTitle = QStringLiteral("Results");
+inline const QString kChartJobTitle = QStringLiteral("Chart");
+
+// Readies the shared printer for the print dialog of the job `title`: sets
+// the job's title and, while the printer prints to a PDF file, proposes the
+// file `folder`/`title`.pdf unless the user named one of their own. Qt's
+// dialog would otherwise offer a folder as the file. A name the previous job
+// proposed counts as none, so the chart does not overwrite the report.
+void PreparePrintJob(QPrinter& printer, const QString& title, const QString& folder);
+
 // Prints the results text as the Results tab's Print does: the job titled
 // "Results", the text's font scaled to the printer's vertical resolution, the
 // title "Results" on the first page and every line exactly as it stands,

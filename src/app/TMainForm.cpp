@@ -701,6 +701,9 @@ void TMainForm::FilePrintClick()
     if (page != Page::Results && page != Page::Chart)
         return;
     QPrinter& printer = Printer();
+    tulve::PreparePrintJob(printer,
+                           page == Page::Results ? tulve::kResultsJobTitle : tulve::kChartJobTitle,
+                           WorkingDir() + QStringLiteral("/Results"));
     if (!m_prompts->Print(printer))
         return;
     if (page == Page::Results)

@@ -186,6 +186,7 @@ private Q_SLOTS:
     void ResultsTabPrintsTheTextOnItsPages_data();
     void ResultsTabPrintsTheTextOnItsPages();
     void PrintSetupChoosesThePrinterPrintUses();
+    void PrintToFileOffersAFileNamedForTheJob();
     void ChartPrintsOneLandscapePageAndLeavesPortrait();
     void DataTabAndClosedStatePrintNothing();
     void PrintThatCannotBeDoneSaysWhy_data();
@@ -280,6 +281,36 @@ void TestPrinting::PrintSetupChoosesThePrinterPrintUses()
     QCOMPARE(asked.size(), 2);
     QCOMPARE(asked[0].Printer, asked[1].Printer);
     QCOMPARE(ReadPdfPages(pdf).Count, 1); // the 27-line report
+}
+
+void TestPrinting::PrintToFileOffersAFileNamedForTheJob()
+{
+    TMainForm& form = RunWorkedExample(TMainForm::Page::Results);
+    // "Print to File (PDF)" chosen before, with no file named yet.
+    form.Printer().setOutputFormat(QPrinter::PdfFormat);
+    QString offered;
+    const auto acceptOffer = [&offered](QPrinter& printer) { offered = printer.outputFileName(); };
+
+    m_fixture.Prompts().AnswerPrint(true, acceptOffer);
+    form.FilePrint->trigger();
+    QCOMPARE(QFileInfo(offered), QFileInfo(m_fixture.Path("Results/Results.pdf")));
+    QCOMPARE(ReadPdfPages(offered).Count, 1);
+
+    form.PageControl1->setCurrentWidget(form.ChartSheet);
+    m_fixture.Prompts().AnswerPrint(true, acceptOffer);
+    form.FilePrint->trigger();
+    QCOMPARE(QFileInfo(offered), QFileInfo(m_fixture.Path("Results/Chart.pdf")));
+    QCOMPARE(ReadPdfPages(offered).Landscape, QList<bool>{true});
+
+    // A file the user named is offered again, whatever the job.
+    m_fixture.Prompts().AnswerPrint(
+        true, [&](QPrinter& printer) { printer.setOutputFileName(m_fixture.Path("mine.pdf")); });
+    form.FilePrint->trigger();
+    form.PageControl1->setCurrentWidget(form.ResultsSheet);
+    m_fixture.Prompts().AnswerPrint(true, acceptOffer);
+    form.FilePrint->trigger();
+    QCOMPARE(QFileInfo(offered), QFileInfo(m_fixture.Path("mine.pdf")));
+    QCOMPARE(ReadPdfPages(offered).Landscape, QList<bool>{false});
 }
 
 void TestPrinting::ChartPrintsOneLandscapePageAndLeavesPortrait()
