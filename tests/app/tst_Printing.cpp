@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <map>
 
+#include <QApplication>
+#include <QDialog>
 #include <QFontInfo>
 #include <QPageLayout>
 #include <QPageSize>
@@ -17,9 +19,11 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "MainFormFixture.h"
 #include "app/Printing.h"
+#include "app/QtPrompts.h"
 
 using tulve::PromptKind;
 
@@ -192,6 +196,8 @@ private Q_SLOTS:
     void PrintThatCannotBeDoneSaysWhy_data();
     void PrintThatCannotBeDoneSaysWhy();
     void ResultsPagesCarryEveryLineExactlyBelowTheTitle();
+    void QtDialogsKeepTheChosenPdfFile_data();
+    void QtDialogsKeepTheChosenPdfFile();
 
 private:
     // A window with the worked example run, on `page`.
@@ -454,6 +460,32 @@ void TestPrinting::ResultsPagesCarryEveryLineExactlyBelowTheTitle()
                                      [](const auto& at) { return at.first == 1; });
     QVERIFY(second != baselines.end());
     QVERIFY(second->second > 4 * lineHeight && second->second < 5 * lineHeight);
+}
+
+void TestPrinting::QtDialogsKeepTheChosenPdfFile_data()
+{
+    QTest::addColumn<bool>("setup");
+    QTest::addRow("Print") << false;
+    QTest::addRow("Print Setup") << true;
+}
+
+void TestPrinting::QtDialogsKeepTheChosenPdfFile()
+{
+    // The real dialogs, accepted as they open: a PDF file chosen before is
+    // still the printer afterwards, so Print Setup cannot lose it.
+    QFETCH(bool, setup);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString file = QDir::temp().filePath(QStringLiteral("tulve-kept.pdf"));
+    printer.setOutputFileName(file);
+    tulve::QtPrompts prompts;
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    QVERIFY(setup ? prompts.PrintSetup(printer) : prompts.Print(printer));
+    QCOMPARE(printer.outputFormat(), QPrinter::PdfFormat);
+    QCOMPARE(printer.outputFileName(), file);
 }
 
 QTEST_MAIN(TestPrinting)
