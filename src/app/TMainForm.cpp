@@ -30,6 +30,7 @@
 #include "app/MenuBarButton.h"
 #include "app/Printing.h"
 #include "app/QtPrompts.h"
+#include "app/TUncertaintyForm.h"
 #include "chart/PieChart.h"
 #include "chart/PieChartView.h"
 #include "chart/PieSeries.h"
@@ -218,6 +219,9 @@ void TMainForm::CreateActions()
     make(SetProportionofOutliers1, "SetProportionofOutliers1",
          QStringLiteral("&Set Proportion of Outliers"), nullptr,
          &TMainForm::SetProportionofOutliers1Click);
+    make(ToolsUncertaintyStatement, "ToolsUncertaintyStatement",
+         QStringLiteral("&Uncertainty Statement..."), nullptr,
+         &TMainForm::ToolsUncertaintyStatementClick);
     make(HelpContents, "HelpContents", QStringLiteral("&Contents"), "help.svg",
          &TMainForm::HelpButtonClick);
     make(HelpAbout, "HelpAbout", QStringLiteral("&About"), nullptr, &TMainForm::HelpAboutClick);
@@ -263,7 +267,8 @@ void TMainForm::CreateMenus()
     RunMenu->addAction(RunRun);
 
     menu(ToolsMenu, "ToolsMenu", QStringLiteral("&Tools"));
-    ToolsMenu->addActions({ToolsImport, ToolsExport, ToolsChartOptions, SetProportionofOutliers1});
+    ToolsMenu->addActions({ToolsImport, ToolsExport, ToolsChartOptions, SetProportionofOutliers1,
+                           ToolsUncertaintyStatement});
 
     menu(HelpMenu, "HelpMenu", QStringLiteral("&Help"));
     HelpMenu->addActions({HelpContents, HelpAbout});
@@ -504,6 +509,10 @@ void TMainForm::Delegate(void (tulve::ProjectSession::*handler)())
 {
     ProgramChange change(m_programChange);
     ((*m_session).*handler)();
+    // An open statement window follows the Runs, and New, Open, Import and
+    // Close, which end the model the last Run was made on.
+    if (UncertaintyForm && UncertaintyForm->isVisible())
+        UncertaintyForm->ShowRun(m_session->LastRun());
 }
 
 TMainForm::Page TMainForm::ActivePage() const
@@ -595,6 +604,8 @@ void TMainForm::ApplyCommandStates(const tulve::CommandStates& states)
         {ToolsExport, states.ToolsExport},
         {ToolsChartOptions, states.ToolsChartOptions},
         {SetProportionofOutliers1, states.SetProportionofOutliers1},
+        // The statement belongs to an open model, as Close does.
+        {ToolsUncertaintyStatement, states.FileClose},
         {HelpContents, states.HelpContents},
         {HelpAbout, states.HelpAbout},
         {FileNewButton, states.FileNewButton},
@@ -791,6 +802,18 @@ void TMainForm::DataGridSelectCell()
 void TMainForm::RunButtonClick()
 {
     Delegate(&tulve::ProjectSession::RunButtonClick);
+}
+
+void TMainForm::ToolsUncertaintyStatementClick()
+{
+    if (!UncertaintyForm) {
+        UncertaintyForm = new TUncertaintyForm(*m_prompts, this);
+        UncertaintyForm->SetResultsFolder(WorkingDir() + QStringLiteral("/Results"));
+    }
+    UncertaintyForm->ShowRun(m_session->LastRun());
+    UncertaintyForm->show();
+    UncertaintyForm->raise();
+    UncertaintyForm->activateWindow();
 }
 
 void TMainForm::SetProportionofOutliers1Click()

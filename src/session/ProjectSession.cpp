@@ -18,6 +18,7 @@
 
 #include "analysis/AnalysisResults.h"
 #include "analysis/AnalysisRun.h"
+#include "analysis/PrecisionCheck.h"
 #include "analysis/ResultsReport.h"
 #include "analysis/RobustAnova.h"
 #include "chart/ChartExport.h"
@@ -31,6 +32,7 @@
 #include "session/GridTransfer.h"
 #include "session/LocaleNumbers.h"
 #include "session/Prompts.h"
+#include "session/RunNotice.h"
 #include "session/SessionWindow.h"
 
 namespace tulve {
@@ -243,6 +245,8 @@ void ProjectSession::RunButtonClick()
             m_prompts.Notice(QStringLiteral("Cannot open results output file"));
         convergence = RunAnalysis(*m_dataset, m_outlierFactor, m_beta, *m_results, *m_report,
                                   [this](const ChartSlice& slice) { m_series.AddSlice(slice); });
+        m_lastRun = std::make_unique<RunRecord>(
+            RunRecord{*m_dataset, m_outlierFactor, m_beta, ++m_runCount});
 
         m_window.SetActivePage(Page::Chart);
         m_runAvailable = false;
@@ -258,14 +262,12 @@ void ProjectSession::RunButtonClick()
     m_window.SetResultsText(shown ? *shown
                                   : QString::fromStdString(ResultsReport::Text(*m_results)));
 
-    for (StageEnd end : convergence.End) {
-        if (end == StageEnd::PassLimit) {
-            m_prompts.Notice(QStringLiteral(
-                "The robust iteration was stopped at its limit before it settled; the robust "
-                "results are those of its last pass."));
-            break;
-        }
-    }
+    // One notice at most, once the results are on screen and after any other
+    // notice of the run.
+    const QString notice =
+        RunNotice(convergence, *m_results, CheckPrecision(*m_dataset, *m_results));
+    if (!notice.isEmpty())
+        m_prompts.Notice(notice);
 }
 
 void ProjectSession::LoadResultsText(const QString& path)
@@ -315,6 +317,7 @@ void ProjectSession::ResetModel()
             m_grid.SetCell(column, row, QStringLiteral(" "));
     m_window.SetResultsText({});
     m_series.Clear();
+    m_lastRun.reset();
 }
 
 std::optional<QString> ProjectSession::ChooseFile(FileCommand command, Page tab)
@@ -543,6 +546,7 @@ void ProjectSession::FileCloseClick()
     m_chartFile.clear();
     m_window.SetResultsText({});
     m_series.Clear();
+    m_lastRun.reset();
     m_window.SetCaption(QStringLiteral("TULVE"));
 }
 
@@ -615,6 +619,7 @@ void ProjectSession::ReleaseDataset() noexcept
     static_assert(std::is_nothrow_default_constructible_v<NestedDataset>);
     static_assert(std::is_nothrow_move_assignable_v<NestedDataset>);
     *m_dataset = NestedDataset();
+    m_lastRun.reset();
 }
 
 } // namespace tulve

@@ -4,6 +4,7 @@
 #include "session/CommandStates.h"
 #include "session/FileDialogSettings.h"
 #include "session/Page.h"
+#include "session/RunRecord.h"
 
 #include <memory>
 #include <optional>
@@ -65,6 +66,9 @@ public:
     bool RunAvailable() const noexcept { return m_runAvailable; }
     // The spinner positions of the dataset's current shape.
     const ProjectDimensions& AcceptedShape() const noexcept { return m_acceptedShape; }
+    // The data and settings of the latest Run, which the uncertainty statement
+    // rests on; null before the first Run.
+    const RunRecord* LastRun() const noexcept { return m_lastRun.get(); }
     // The enabling inputs of this moment, for EnabledCommands.
     CommandContext Context() const;
 
@@ -159,6 +163,8 @@ private:
     std::unique_ptr<NestedDataset> m_dataset;
     std::unique_ptr<AnalysisResults> m_results;
     std::unique_ptr<ResultsReport> m_report;
+    std::unique_ptr<RunRecord> m_lastRun;
+    long long m_runCount = 0;
 
     double m_outlierFactor = 0.0;
     float m_beta = 0.0f;

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 
@@ -23,6 +24,17 @@ QByteArray CliReport(const QString& project)
     if (!cli.waitForFinished(60000) || cli.exitCode() != 0)
         return "<tulve-cli failed: " + cli.readAllStandardError() + ">";
     return cli.readAllStandardOutput();
+}
+
+// The site lines of a project file as a user types them: reference, values.
+QList<QStringList> SiteRows(const QByteArray& project)
+{
+    const QStringList lines = QString::fromUtf8(project).split(QLatin1Char('\n'));
+    QList<QStringList> rows;
+    for (qsizetype line = 3; line < lines.size(); ++line)
+        if (!lines[line].trimmed().isEmpty())
+            rows << lines[line].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return rows;
 }
 
 QList<QStringList> GridRows(const MainFormFixture& fixture, int rows, int columns)
@@ -51,6 +63,7 @@ private Q_SLOTS:
     void CancelledOpenKeepsTheProject();
     void ReportSavedOnTheResultsTabOpensAgain();
     void ExitAfterCloseAsksNothingMore();
+    void SevenDigitValuesSurviveSaveAndOpen();
 
 private:
     // Types the worked example and selects a cell, as the user does.
@@ -171,6 +184,42 @@ void TestProjectCommands::ExitAfterCloseAsksNothingMore()
     QCOMPARE(m_fixture.Prompts().Asked().size(), 1);
     QCOMPARE(m_fixture.Prompts().Last().Text, QStringLiteral("Exit Program?"));
     QVERIFY(!form.isVisible());
+}
+
+// A 143Nd/144Nd survey typed with 7 digits: the grid and the file keep them,
+// so the reopened project runs to tulve-cli's report of the saved file.
+void TestProjectCommands::SevenDigitValuesSurviveSaveAndOpen()
+{
+    m_fixture.Create();
+    TMainForm& form = m_fixture.Form();
+    const QByteArray survey =
+        MainFormFixture::ReadFile(QStringLiteral(TULVE_TEST_DATA_DIR "/nd-isotope-8x2x2.prj"));
+    QList<QStringList> typed = SiteRows(survey);
+    QCOMPARE(typed.size(), 8);
+    form.RowEdit->setValue(8);
+    m_fixture.Type(typed);
+    QCOMPARE(m_fixture.Cell(1, 1), QStringLiteral("0.5126125"));
+    form.DataGrid->setCurrentIndex(form.DataGridCells->IndexOfCell(1, 1));
+
+    m_fixture.Prompts().AnswerSaveFile(m_fixture.Path("Projects/nd"));
+    form.FileSaveButton->trigger();
+    const QString project = m_fixture.Path("Projects/nd.prj");
+    // Only the typed trailing zero of 0.5126640 is not a digit of the value.
+    QByteArray expected = survey;
+    expected.replace("0.5126640", "0.512664");
+    QCOMPARE(MainFormFixture::ReadFile(project), expected);
+
+    form.CloseButton->trigger();
+    m_fixture.Prompts().AnswerOpenFile(project);
+    form.FileOpenButton->trigger();
+    QCOMPARE(m_fixture.Cell(1, 1), QStringLiteral("0.5126125"));
+    QList<QStringList> shown = GridRows(m_fixture, 8, 5);
+    typed[5][2] = QStringLiteral("0.512664");
+    QCOMPARE(shown, typed);
+
+    m_fixture.Prompts().ExpectNotice(); // the digits single precision costs this survey
+    form.RunButton->trigger();
+    QCOMPARE(form.Memo1->toPlainText().toUtf8(), CliReport(project));
 }
 
 QTEST_MAIN(TestProjectCommands)
