@@ -28,6 +28,7 @@
 #include "app/ControlBar.h"
 #include "app/DataGridDelegate.h"
 #include "app/MenuBarButton.h"
+#include "app/Printing.h"
 #include "app/QtPrompts.h"
 #include "app/TUncertaintyForm.h"
 #include "chart/PieChart.h"
@@ -714,7 +715,19 @@ void TMainForm::FileCloseClick()
 
 void TMainForm::FilePrintClick()
 {
-    // Filled in with printing.
+    const Page page = ActivePage();
+    if (page != Page::Results && page != Page::Chart)
+        return;
+    QPrinter& printer = Printer();
+    tulve::PreparePrintJob(printer,
+                           page == Page::Results ? tulve::kResultsJobTitle : tulve::kChartJobTitle,
+                           WorkingDir() + QStringLiteral("/Results"));
+    if (!m_prompts->Print(printer))
+        return;
+    if (page == Page::Results)
+        tulve::PrintResultsText(printer, Memo1->toPlainText(), Memo1->font());
+    else
+        tulve::PrintChart(*Chart1, printer);
 }
 
 void TMainForm::ToolsImportClick()
