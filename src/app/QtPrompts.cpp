@@ -102,10 +102,12 @@ bool QtPrompts::PrintSetup(QPrinter& printer)
 {
     // Qt has no separate printer set-up dialog: the print dialog without its
     // page-range and copy choices chooses the printer, its paper and its
-    // orientation, which is what set-up is for.
+    // orientation, which is what set-up is for. Print to file stays among the
+    // printers: without it the dialog lists none on a machine without one,
+    // and accepting it drops the PDF file that was chosen before.
     QPrintDialog dialog(&printer, m_parent);
     dialog.setWindowTitle(QStringLiteral("Print Setup"));
-    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintToFile);
     return dialog.exec() == QDialog::Accepted;
 }
 

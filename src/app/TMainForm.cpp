@@ -29,11 +29,13 @@
 #include "app/ControlBar.h"
 #include "app/DataGridDelegate.h"
 #include "app/MenuBarButton.h"
+#include "app/Printing.h"
 #include "app/QtPrompts.h"
 #include "app/TUncertaintyForm.h"
 #include "chart/PieChart.h"
 #include "chart/PieChartView.h"
 #include "chart/PieSeries.h"
+#include "chartoptions/TPieChartOptionsForm.h"
 #include "dataset/NestedDataset.h"
 #include "session/CommandStates.h"
 #include "session/DataGridModel.h"
@@ -159,11 +161,17 @@ TMainForm::TMainForm(std::unique_ptr<tulve::Prompts> prompts, QWidget* parent)
     Timer1->start();
 
     FormCreate();
+    // Marks show their numbers in the user's locale, as every control does.
+    Chart1->SetNumberLocale(QLocale());
+    m_chartOptions = new TPieChartOptionsForm(*m_prompts, Chart1, this);
+    PieChartOptionsForm = m_chartOptions;
     MainForm = this;
 }
 
 TMainForm::~TMainForm()
 {
+    // Before the prompts it uses go.
+    delete m_chartOptions;
     FormDestroy();
     if (MainForm == this)
         MainForm = nullptr;
@@ -716,7 +724,19 @@ void TMainForm::FileCloseClick()
 
 void TMainForm::FilePrintClick()
 {
-    // Filled in with printing.
+    const Page page = ActivePage();
+    if (page != Page::Results && page != Page::Chart)
+        return;
+    QPrinter& printer = Printer();
+    tulve::PreparePrintJob(printer,
+                           page == Page::Results ? tulve::kResultsJobTitle : tulve::kChartJobTitle,
+                           WorkingDir() + QStringLiteral("/Results"));
+    if (!m_prompts->Print(printer))
+        return;
+    if (page == Page::Results)
+        tulve::PrintResultsText(printer, Memo1->toPlainText(), Memo1->font());
+    else
+        tulve::PrintChart(*Chart1, printer);
 }
 
 void TMainForm::ToolsImportClick()
@@ -787,7 +807,9 @@ void TMainForm::HelpAboutClick()
 
 void TMainForm::ChartOptionsButtonClick()
 {
-    // Shows the chart options dialog once it exists.
+    m_chartOptions->show();
+    m_chartOptions->raise();
+    m_chartOptions->activateWindow();
 }
 
 void TMainForm::RowEditChange()

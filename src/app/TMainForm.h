@@ -27,6 +27,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class QWidget;
+class TPieChartOptionsForm;
 class TUncertaintyForm;
 
 namespace tulve {
@@ -104,6 +105,9 @@ public:
 
     // The About box shown by HelpAboutClick; not owned.
     void SetAboutBox(QDialog* aboutBox);
+    // The chart options dialog on Chart1, created hidden with the window and
+    // shown by ChartOptionsButtonClick; owned by the window.
+    TPieChartOptionsForm* ChartOptionsForm() const { return m_chartOptions; }
     // The printer that print set-up chooses and printing uses, made on first use.
     QPrinter& Printer();
 
@@ -252,6 +256,7 @@ private:
     std::unique_ptr<tulve::ProjectSession> m_session;
     std::unique_ptr<QPrinter> m_printer;
     QPointer<QDialog> m_aboutBox;
+    TPieChartOptionsForm* m_chartOptions = nullptr;
 
     // Set while the program itself switches tabs or reshapes the grid, whose
     // signals are then not the user's doing.

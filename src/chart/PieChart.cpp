@@ -111,6 +111,12 @@ void PieChart::SetView3DWalls(bool walls)
         Q_EMIT Changed();
 }
 
+void PieChart::SetNumberLocale(const QLocale& locale)
+{
+    if (SetIfChanged(m_numberLocale, locale))
+        Q_EMIT Changed();
+}
+
 PieSeries* PieChart::AddSeries()
 {
     auto* series = new PieSeries(this);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QColor>
+#include <QLocale>
 #include <QObject>
 
 namespace tulve {
@@ -36,6 +37,10 @@ class PieSeries;
 // has no axes or walls, so AxisVisible and View3DWalls are kept for the options
 // but draw nothing. Elevation, Rotation, Zoom, Perspective and the thickness
 // apply only while View3D is on.
+//
+// NumberLocale writes the numbers of the marks ("95.61 %"). It is the C locale
+// unless set, so a chart draws the same whatever the locale of the process; the
+// window sets the user's locale, as its other controls show numbers in it.
 //
 // Owns its title, legend, frame and series (as QObject children). Changed is
 // emitted after every change of the chart or of any part it owns, the series'
@@ -93,6 +98,9 @@ public:
     bool View3DWalls() const noexcept { return m_view3DWalls; }
     void SetView3DWalls(bool walls);
 
+    QLocale NumberLocale() const { return m_numberLocale; }
+    void SetNumberLocale(const QLocale& locale);
+
     // Appends a series with the initial settings and returns it; the chart owns it.
     PieSeries* AddSeries();
     int SeriesCount() const noexcept { return static_cast<int>(m_series.size()); }
@@ -119,6 +127,7 @@ private:
     int m_chart3DPercent = 15;
     bool m_axisVisible = false;
     bool m_view3DWalls = false;
+    QLocale m_numberLocale = QLocale::c();
     std::vector<PieSeries*> m_series;
 };
 

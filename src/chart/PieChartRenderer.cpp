@@ -268,7 +268,7 @@ void PaintPie(QPainter& painter, const PieChart& chart, const PieSeries& series,
     const QFont markFont = LogicalFont(marks.Font());
     const QFontMetricsF markMetrics(markFont, painter.device());
     const double markFrame = Draws(*marks.Frame()) ? PenWidth(*marks.Frame()) : 0.0;
-    const QLocale locale;
+    const QLocale locale = chart.NumberLocale();
 
     std::vector<const SliceSpan*> drawn;
     std::vector<QString> markTexts;

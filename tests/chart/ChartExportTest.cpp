@@ -17,6 +17,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QLocale>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -65,6 +66,7 @@ private Q_SLOTS:
     void failedWriteLeavesTheOldFileWhole_data();
     void failedWriteLeavesTheOldFileWhole();
     void linksAreWrittenThroughAndPipesRefused();
+    void marksFollowTheChartsLocaleNotTheProcess();
 
 private:
     std::unique_ptr<PieChart> m_chart;
@@ -314,6 +316,23 @@ void ChartExportTest::linksAreWrittenThroughAndPipesRefused()
     QCOMPARE(error, "Cannot write chart file " + m_dir->filePath("pipe.svg") +
                         ": it is a named pipe, not a regular file");
     QVERIFY(fs::is_fifo(dir / "pipe.svg"));
+}
+
+void ChartExportTest::marksFollowTheChartsLocaleNotTheProcess()
+{
+    const QLocale processLocale;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString path = m_dir->filePath("chart.svg");
+    QVERIFY(ExportChart(*m_chart, path, kChartTabSize));
+    const QByteArray inC = Contents(path);
+    m_chart->SetNumberLocale(QLocale(QLocale::German, QLocale::Germany));
+    QVERIFY(ExportChart(*m_chart, path, kChartTabSize));
+    const QByteArray inGerman = Contents(path);
+    QLocale::setDefault(processLocale);
+
+    QVERIFY(inC.contains("95.61 %"));
+    QVERIFY(!inC.contains("95,61 %"));
+    QVERIFY(inGerman.contains("95,61 %"));
 }
 
 QTEST_MAIN(ChartExportTest)

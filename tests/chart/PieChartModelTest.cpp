@@ -5,6 +5,7 @@
 #include "chart/ChartCodes.h"
 #include "chart/ChartLegend.h"
 #include "chart/ChartPen.h"
+#include "chart/ChartProperties.h"
 #include "chart/ChartTitle.h"
 #include "chart/PieChart.h"
 #include "chart/PieSeries.h"
@@ -12,11 +13,12 @@
 #include "chart/SeriesMarks.h"
 
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <stdexcept>
 
 #include <QFont>
+#include <QLocale>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -24,80 +26,44 @@ using namespace tulve;
 
 namespace {
 
-// One setting of the chart, reached from the chart as the options dialog
-// reaches it.
-struct Property
+// Values different from `current` to write into a setting of its type: for
+// numbers also ones outside any sensible range, which the model keeps as
+// written; for texts and lists also the empty one.
+QVariantList ValuesOtherThan(const QVariant& current)
 {
-    std::function<void(PieChart&, const QVariant&)> Write;
-    std::function<QVariant(PieChart&)> Read;
-};
-
-template <typename T, typename Object>
-Property Make(std::function<Object*(PieChart&)> object, T (Object::*get)() const,
-              void (Object::*set)(const T&))
-{
-    return {[=](PieChart& c, const QVariant& v) { (object(c)->*set)(v.value<T>()); },
-            [=](PieChart& c) { return QVariant::fromValue((object(c)->*get)()); }};
+    switch (current.metaType().id()) {
+    case QMetaType::Bool:
+        return {!current.toBool()};
+    case QMetaType::Int:
+        return {current.toInt() + 37, -3, 32767};
+    case QMetaType::Double:
+        return {current.toDouble() + 2.5, -1.0};
+    case QMetaType::QColor:
+        return {QVariant(current.value<QColor>() == QColor(0, 128, 128) ? QColor(Qt::magenta)
+                                                                        : QColor(0, 128, 128))};
+    case QMetaType::QFont: {
+        QFont font("DejaVu Serif");
+        font.setPointSize(17);
+        font.setItalic(true);
+        return {QVariant(font)};
+    }
+    case QMetaType::QString:
+        return {current.toString() + " renamed", QString()};
+    case QMetaType::QStringList:
+        return {QStringList{"one", "two", "three"}, QStringList()};
+    case QMetaType::QLocale:
+        return {QVariant(QLocale(QLocale::German, QLocale::Germany))};
+    default:
+        return {};
+    }
 }
 
-template <typename T, typename Object>
-Property Make(std::function<Object*(PieChart&)> object, T (Object::*get)() const,
-              void (Object::*set)(T))
+ChartTarget TargetOf(PieChart& chart)
 {
-    return {[=](PieChart& c, const QVariant& v) { (object(c)->*set)(v.value<T>()); },
-            [=](PieChart& c) { return QVariant::fromValue((object(c)->*get)()); }};
-}
-
-PieChart* Chart(PieChart& c)
-{
-    return &c;
-}
-ChartTitle* Title(PieChart& c)
-{
-    return c.Title();
-}
-ChartLegend* Legend(PieChart& c)
-{
-    return c.Legend();
-}
-ChartPen* LegendFrame(PieChart& c)
-{
-    return c.Legend()->Frame();
-}
-ChartPen* ChartFrame(PieChart& c)
-{
-    return c.Frame();
-}
-PieSeries* Series(PieChart& c)
-{
-    return c.Series(0);
-}
-ChartPen* SlicePen(PieChart& c)
-{
-    return c.Series(0)->Pen();
-}
-SeriesMarks* Marks(PieChart& c)
-{
-    return c.Series(0)->Marks();
-}
-ChartPen* MarksFrame(PieChart& c)
-{
-    return c.Series(0)->Marks()->Frame();
-}
-ChartPen* MarksArrow(PieChart& c)
-{
-    return c.Series(0)->Marks()->Arrow();
-}
-
-Property Margin(int index)
-{
-    return {[=](PieChart& c, const QVariant& v) { c.SetMargin(index, v.toInt()); },
-            [=](PieChart& c) { return QVariant(c.Margin(index)); }};
+    return {&chart, chart.Series(0)};
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(Property)
 
 class PieChartModelTest : public QObject
 {
@@ -106,8 +72,8 @@ class PieChartModelTest : public QObject
 private Q_SLOTS:
     void newChartHasTheDesignedLook();
     void newSeriesHasTheDesignedLook();
-    void everyWriteReadsBackAndNotifiesOnce_data();
-    void everyWriteReadsBackAndNotifiesOnce();
+    void everySettingReadsBackAloneAndNotifiesOnce();
+    void settingsRefuseAMissingPartOrAWrongType();
     void slicesOfARunGoInAndClearOut();
     void indexesOutsideTheirRangeThrow();
 };
@@ -132,6 +98,10 @@ void PieChartModelTest::newChartHasTheDesignedLook()
     QCOMPARE(chart.Rotation(), 360);
     QCOMPARE(chart.Zoom(), 109);
     QVERIFY(!chart.Orthogonal());
+    QCOMPARE(chart.Perspective(), 15);
+    QCOMPARE(chart.Chart3DPercent(), 15);
+    // Marks write their numbers the same way in every process, whatever its locale.
+    QCOMPARE(chart.NumberLocale(), QLocale::c());
 
     const ChartLegend& legend = *chart.Legend();
     QVERIFY(legend.Visible());
@@ -164,142 +134,64 @@ void PieChartModelTest::newSeriesHasTheDesignedLook()
     QCOMPARE(series.Count(), 0);
 }
 
-void PieChartModelTest::everyWriteReadsBackAndNotifiesOnce_data()
+void PieChartModelTest::everySettingReadsBackAloneAndNotifiesOnce()
 {
-    QTest::addColumn<Property>("property");
-    QTest::addColumn<QVariant>("value");
+    QSet<QString> names;
+    for (const ChartProperty& property : ChartProperties()) {
+        const QString name = property.Name();
+        QVERIFY2(!names.contains(name), qPrintable(name + " is in the table twice"));
+        names.insert(name);
 
-    const QColor teal(0, 128, 128);
-    QFont font("DejaVu Serif");
-    font.setPointSize(17);
-    font.setItalic(true);
+        PieChart chart;
+        chart.AddSeries();
+        const ChartTarget target = TargetOf(chart);
+        QCOMPARE(property.Read(target).metaType(), property.Type());
+        const QVariantList values = ValuesOtherThan(property.Read(target));
+        QVERIFY2(!values.isEmpty(), qPrintable(name + " has a type the test cannot vary"));
 
-    QTest::addRow("title text") << Make<QStringList, ChartTitle>(Title, &ChartTitle::Text,
-                                                                 &ChartTitle::SetText)
-                                << QVariant(QStringList{"one", "two", "three"});
-    QTest::addRow("title font") << Make<QFont, ChartTitle>(Title, &ChartTitle::Font,
-                                                           &ChartTitle::SetFont)
-                                << QVariant(font);
-    QTest::addRow("title visible")
-        << Make<bool, ChartTitle>(Title, &ChartTitle::Visible, &ChartTitle::SetVisible)
-        << QVariant(false);
-    QTest::addRow("title alignment")
-        << Make<int, ChartTitle>(Title, &ChartTitle::Alignment, &ChartTitle::SetAlignment)
-        << QVariant(taRightJustify);
-    QTest::addRow("back colour") << Make<QColor, PieChart>(Chart, &PieChart::BackColor,
-                                                           &PieChart::SetBackColor)
-                                 << QVariant(teal);
-    QTest::addRow("control colour")
-        << Make<QColor, PieChart>(Chart, &PieChart::Color, &PieChart::SetColor) << QVariant(teal);
-    QTest::addRow("margin left") << Margin(kMarginLeft) << QVariant(9);
-    QTest::addRow("margin top") << Margin(kMarginTop) << QVariant(5);
-    QTest::addRow("margin right") << Margin(kMarginRight) << QVariant(-2);
-    QTest::addRow("margin bottom") << Margin(kMarginBottom) << QVariant(32767);
-    QTest::addRow("view 3D") << Make<bool, PieChart>(Chart, &PieChart::View3D, &PieChart::SetView3D)
-                             << QVariant(false);
-    QTest::addRow("chart frame visible")
-        << Make<bool, ChartPen>(ChartFrame, &ChartPen::Visible, &ChartPen::SetVisible)
-        << QVariant(true);
-    QTest::addRow("legend visible")
-        << Make<bool, ChartLegend>(Legend, &ChartLegend::Visible, &ChartLegend::SetVisible)
-        << QVariant(false);
-    QTest::addRow("legend colour")
-        << Make<QColor, ChartLegend>(Legend, &ChartLegend::Color, &ChartLegend::SetColor)
-        << QVariant(teal);
-    QTest::addRow("legend font") << Make<QFont, ChartLegend>(Legend, &ChartLegend::Font,
-                                                             &ChartLegend::SetFont)
-                                 << QVariant(font);
-    QTest::addRow("legend alignment")
-        << Make<int, ChartLegend>(Legend, &ChartLegend::Alignment, &ChartLegend::SetAlignment)
-        << QVariant(laBottom);
-    QTest::addRow("legend shadow size")
-        << Make<int, ChartLegend>(Legend, &ChartLegend::ShadowSize, &ChartLegend::SetShadowSize)
-        << QVariant(250);
-    QTest::addRow("legend shadow colour")
-        << Make<QColor, ChartLegend>(Legend, &ChartLegend::ShadowColor,
-                                     &ChartLegend::SetShadowColor)
-        << QVariant(teal);
-    QTest::addRow("legend frame visible")
-        << Make<bool, ChartPen>(LegendFrame, &ChartPen::Visible, &ChartPen::SetVisible)
-        << QVariant(false);
-    QTest::addRow("legend frame colour")
-        << Make<QColor, ChartPen>(LegendFrame, &ChartPen::Color, &ChartPen::SetColor)
-        << QVariant(teal);
-    QTest::addRow("legend frame width")
-        << Make<int, ChartPen>(LegendFrame, &ChartPen::Width, &ChartPen::SetWidth) << QVariant(250);
-    QTest::addRow("series title") << Make<QString, PieSeries>(Series, &PieSeries::Title,
-                                                              &PieSeries::SetTitle)
-                                  << QVariant(QString("Renamed"));
-    QTest::addRow("series active")
-        << Make<bool, PieSeries>(Series, &PieSeries::Active, &PieSeries::SetActive)
-        << QVariant(false);
-    QTest::addRow("series in legend")
-        << Make<bool, PieSeries>(Series, &PieSeries::ShowInLegend, &PieSeries::SetShowInLegend)
-        << QVariant(false);
-    QTest::addRow("circled") << Make<bool, PieSeries>(Series, &PieSeries::Circled,
-                                                      &PieSeries::SetCircled)
-                             << QVariant(false);
-    QTest::addRow("dark 3D") << Make<bool, PieSeries>(Series, &PieSeries::Dark3D,
-                                                      &PieSeries::SetDark3D)
-                             << QVariant(false);
-    QTest::addRow("custom x radius")
-        << Make<int, PieSeries>(Series, &PieSeries::CustomXRadius, &PieSeries::SetCustomXRadius)
-        << QVariant(300);
-    QTest::addRow("custom y radius")
-        << Make<int, PieSeries>(Series, &PieSeries::CustomYRadius, &PieSeries::SetCustomYRadius)
-        << QVariant(120);
-    QTest::addRow("slice border visible")
-        << Make<bool, ChartPen>(SlicePen, &ChartPen::Visible, &ChartPen::SetVisible)
-        << QVariant(false);
-    QTest::addRow("slice border width")
-        << Make<int, ChartPen>(SlicePen, &ChartPen::Width, &ChartPen::SetWidth) << QVariant(3);
-    QTest::addRow("slice border colour")
-        << Make<QColor, ChartPen>(SlicePen, &ChartPen::Color, &ChartPen::SetColor)
-        << QVariant(teal);
-    QTest::addRow("slice border style")
-        << Make<int, ChartPen>(SlicePen, &ChartPen::Style, &ChartPen::SetStyle)
-        << QVariant(psDashDotDot);
-    QTest::addRow("marks visible")
-        << Make<bool, SeriesMarks>(Marks, &SeriesMarks::Visible, &SeriesMarks::SetVisible)
-        << QVariant(false);
-    QTest::addRow("marks back colour")
-        << Make<QColor, SeriesMarks>(Marks, &SeriesMarks::BackColor, &SeriesMarks::SetBackColor)
-        << QVariant(teal);
-    QTest::addRow("marks font") << Make<QFont, SeriesMarks>(Marks, &SeriesMarks::Font,
-                                                            &SeriesMarks::SetFont)
-                                << QVariant(font);
-    QTest::addRow("marks style") << Make<int, SeriesMarks>(Marks, &SeriesMarks::Style,
-                                                           &SeriesMarks::SetStyle)
-                                 << QVariant(smsLabel);
-    QTest::addRow("marks frame style")
-        << Make<int, ChartPen>(MarksFrame, &ChartPen::Style, &ChartPen::SetStyle)
-        << QVariant(psDot);
-    QTest::addRow("marks frame width")
-        << Make<int, ChartPen>(MarksFrame, &ChartPen::Width, &ChartPen::SetWidth) << QVariant(4);
-    QTest::addRow("arrow colour") << Make<QColor, ChartPen>(MarksArrow, &ChartPen::Color,
-                                                            &ChartPen::SetColor)
-                                  << QVariant(teal);
-    QTest::addRow("arrow length") << Make<int, SeriesMarks>(Marks, &SeriesMarks::ArrowLength,
-                                                            &SeriesMarks::SetArrowLength)
-                                  << QVariant(-3);
+        for (const QVariant& value : values) {
+            // Every other setting as it was, to show that the entry reaches
+            // its own setting and no neighbour's.
+            std::vector<QVariant> before;
+            for (const ChartProperty& other : ChartProperties())
+                before.push_back(other.Read(target));
+
+            QSignalSpy changed(&chart, &PieChart::Changed);
+            property.Write(target, value);
+            QVERIFY2(property.Read(target) == value, qPrintable(name));
+            QVERIFY2(changed.count() == 1, qPrintable(name));
+            // Writing what is already there is no change: a view would repaint for nothing.
+            property.Write(target, value);
+            QVERIFY2(changed.count() == 1, qPrintable(name));
+
+            for (std::size_t i = 0; i < before.size(); ++i) {
+                const ChartProperty& other = ChartProperties()[i];
+                if (other.Name() != name)
+                    QVERIFY2(other.Read(target) == before[i],
+                             qPrintable(name + " also changed " + other.Name()));
+            }
+        }
+        QCOMPARE(&ChartPropertyNamed(name), &property);
+    }
 }
 
-void PieChartModelTest::everyWriteReadsBackAndNotifiesOnce()
+void PieChartModelTest::settingsRefuseAMissingPartOrAWrongType()
 {
-    QFETCH(Property, property);
-    QFETCH(QVariant, value);
     PieChart chart;
-    chart.AddSeries();
-    QVERIFY(property.Read(chart) != value);
+    const ChartProperty& seriesTitle = ChartPropertyNamed(u"Series.Title");
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, seriesTitle.Read({&chart, nullptr}));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                             seriesTitle.Write({&chart, nullptr}, QString("x")));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                             ChartPropertyNamed(u"BackColor").Read({nullptr, nullptr}));
+    QCOMPARE(ChartPropertyNamed(u"BackColor").Read({&chart, nullptr}), QVariant(QColor(Qt::white)));
 
-    QSignalSpy changed(&chart, &PieChart::Changed);
-    property.Write(chart, value);
-    QCOMPARE(property.Read(chart), value);
-    QCOMPARE(changed.count(), 1);
-
-    // Writing what is already there is no change: a view would repaint for nothing.
-    property.Write(chart, value);
-    QCOMPARE(changed.count(), 1);
+    // A width given as text is refused, not read as 0.
+    const ChartProperty& width = ChartPropertyNamed(u"Legend.Frame.Width");
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, width.Write({&chart, nullptr}, QString("7")));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, width.Write({&chart, nullptr}, QVariant()));
+    QCOMPARE(chart.Legend()->Frame()->Width(), 1);
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, ChartPropertyNamed(u"Legend.Frame.Widht"));
 }
 
 void PieChartModelTest::slicesOfARunGoInAndClearOut()

@@ -487,6 +487,21 @@ TEST_F(Cli, ChartIsWrittenBesidesTheReport)
     }
 }
 
+TEST_F(Cli, ChartIsTheSameWhateverTheShellLocale)
+{
+    std::string charts[2];
+    const char* locales[] = {"LC_ALL=C", "LC_ALL=de_DE.UTF-8"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(locales[i]);
+        const auto chart = m_dir / "pie.svg";
+        const Outcome run = Call("--chart '" + chart.string() + "' '" + kWorked + "'", locales[i]);
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        charts[i] = ReadFile(chart);
+    }
+    EXPECT_NE(charts[0].find("95.61 %"), std::string::npos);
+    EXPECT_EQ(charts[0], charts[1]);
+}
+
 TEST_F(Cli, UnwritableChartExitsOne)
 {
     const Outcome run =

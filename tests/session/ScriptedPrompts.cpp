@@ -78,14 +78,18 @@ void ScriptedPrompts::AnswerFont(std::optional<QFont> font)
     Script(std::move(answer));
 }
 
-void ScriptedPrompts::AnswerPrint(bool ok)
+void ScriptedPrompts::AnswerPrint(bool ok, PrinterChoice choose)
 {
-    Script(Answer(PromptKind::Print, ok));
+    Answer answer(PromptKind::Print, ok);
+    answer.ChoosePrinter = std::move(choose);
+    Script(std::move(answer));
 }
 
-void ScriptedPrompts::AnswerPrintSetup(bool ok)
+void ScriptedPrompts::AnswerPrintSetup(bool ok, PrinterChoice choose)
 {
-    Script(Answer(PromptKind::PrintSetup, ok));
+    Answer answer(PromptKind::PrintSetup, ok);
+    answer.ChoosePrinter = std::move(choose);
+    Script(std::move(answer));
 }
 
 void ScriptedPrompts::ExpectModal()
@@ -193,16 +197,26 @@ std::optional<QFont> ScriptedPrompts::Font(const QFont& preset)
     return answer->Font;
 }
 
-bool ScriptedPrompts::Print(QPrinter&)
+bool ScriptedPrompts::AnswerPrinter(PromptKind kind, QPrinter& printer)
 {
-    const std::optional<Answer> answer = Take(AskedPrompt(PromptKind::Print));
-    return answer && answer->Accept;
+    AskedPrompt asked(kind);
+    asked.Printer = &printer;
+    const std::optional<Answer> answer = Take(std::move(asked));
+    if (!answer || !answer->Accept)
+        return false;
+    if (answer->ChoosePrinter)
+        answer->ChoosePrinter(printer);
+    return true;
 }
 
-bool ScriptedPrompts::PrintSetup(QPrinter&)
+bool ScriptedPrompts::Print(QPrinter& printer)
 {
-    const std::optional<Answer> answer = Take(AskedPrompt(PromptKind::PrintSetup));
-    return answer && answer->Accept;
+    return AnswerPrinter(PromptKind::Print, printer);
+}
+
+bool ScriptedPrompts::PrintSetup(QPrinter& printer)
+{
+    return AnswerPrinter(PromptKind::PrintSetup, printer);
 }
 
 void ScriptedPrompts::ShowModal(QDialog& dialog)

@@ -3,6 +3,7 @@
 #include "session/Prompts.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 
 #include <QColor>
@@ -30,7 +31,8 @@ enum class PromptKind
 
 // One prompt as the window asked it. Text is the message, the question or the
 // input query's edit text; Caption the input query's caption or the modal
-// dialog's title; Dialog the modal dialog's object name.
+// dialog's title; Dialog the modal dialog's object name; Printer the printer
+// a print or printer set-up dialog was given.
 struct AskedPrompt
 {
     explicit AskedPrompt(PromptKind kind, QString text = {}) : Kind(kind), Text(std::move(text)) {}
@@ -43,6 +45,7 @@ struct AskedPrompt
     QColor Colour;
     QFont Font;
     QString Dialog;
+    const QPrinter* Printer = nullptr;
 };
 
 // The prompts of the GUI tests: each prompt takes the next scripted answer,
@@ -64,8 +67,11 @@ public:
     void AnswerInputQuery(std::optional<QString> text);
     void AnswerColour(std::optional<QColor> colour);
     void AnswerFont(std::optional<QFont> font);
-    void AnswerPrint(bool ok);
-    void AnswerPrintSetup(bool ok);
+    // `choose` stands for what the user sets in the dialog (a printer, a PDF
+    // file, the paper); it runs on the dialog's printer before OK.
+    using PrinterChoice = std::function<void(QPrinter&)>;
+    void AnswerPrint(bool ok, PrinterChoice choose = {});
+    void AnswerPrintSetup(bool ok, PrinterChoice choose = {});
     void ExpectModal();
 
     const QList<AskedPrompt>& Asked() const { return m_asked; }
@@ -102,8 +108,10 @@ private:
         QString Text;
         QColor Colour;
         QFont Font;
+        PrinterChoice ChoosePrinter;
     };
 
+    bool AnswerPrinter(PromptKind kind, QPrinter& printer);
     void Script(Answer answer) { m_script.push_back(std::move(answer)); }
     // Records the prompt and takes the next answer; nothing if it is not of
     // this kind (that answer then stays for the prompt it was meant for).
