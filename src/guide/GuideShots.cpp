@@ -16,12 +16,15 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include "app/TMainForm.h"
 #include "app/TUncertaintyForm.h"
+#include "chartoptions/SeriesPage.h"
+#include "chartoptions/TPieChartOptionsForm.h"
 #include "session/Prompts.h"
 #include "session/UncertaintySession.h"
 
@@ -308,6 +311,22 @@ QMap<QString, QImage> MakeGuidePictures(const QString& examplesFolder, const QSt
     form.RunButtonClick();
     window.Check();
     pictures.insert(QStringLiteral("chart.png"), Grab(form.ChartSheet));
+
+    // The Chart Options window on that chart, on each of its two tabs.
+    form.ChartOptionsButtonClick();
+    TPieChartOptionsForm* options = form.ChartOptionsForm();
+    if (options == nullptr)
+        throw std::runtime_error("No Chart Options window to show in the guide");
+    options->FormActivate();
+    options->ChartPageControl->setCurrentIndex(0);
+    pictures.insert(QStringLiteral("chartoptions-chart.png"), Grab(options));
+    options->ChartPageControl->setCurrentIndex(1);
+    // The marks, which users restyle most.
+    if (auto* seriesTabs = options->SeriesSheet->findChild<QTabWidget*>())
+        seriesTabs->setCurrentIndex(seriesTabs->count() - 1);
+    pictures.insert(QStringLiteral("chartoptions-series.png"), Grab(options));
+    options->hide();
+    window.Check();
     form.SetActivePage(TMainForm::Page::Results);
     form.PageControl1Change();
     pictures.insert(QStringLiteral("results.png"), Grab(&form));
