@@ -5,11 +5,9 @@
 #include <QClipboard>
 #include <QHelpEvent>
 #include <QKeyEvent>
-#include <QLocale>
+#include <QLineEdit>
 #include <QStyle>
 #include <QToolTip>
-
-#include "session/PasteBlock.h"
 
 namespace tulve {
 
@@ -45,12 +43,19 @@ bool DataGridDelegate::eventFilter(QObject* object, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && object == m_editor &&
         static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
-        const QList<QStringList> block =
-            ParsePasteBlock(QApplication::clipboard()->text(), QLocale());
-        if (block.size() > 1 || (block.size() == 1 && block.constFirst().size() > 1)) {
+        // Lines or tabs make a block; a single line is one cell's text, even
+        // with blanks in it, and goes into the editor without its line end.
+        QString text = QApplication::clipboard()->text();
+        while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
+            text.chop(1);
+        if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\t'))) {
             const QModelIndex index = m_editorIndex;
             CancelEditing();
             Q_EMIT PasteBlockRequested(index);
+            return true;
+        }
+        if (auto* edit = qobject_cast<QLineEdit*>(m_editor)) {
+            edit->insert(text);
             return true;
         }
     }

@@ -11,9 +11,9 @@ namespace tulve {
 // would read the cell's old text: the commands that read the grid first call
 // FinishEditing, which writes the typed text into the cell and closes the editor.
 //
-// Pasting a block of cells (more than one cell of clipboard text) into a
-// cell's editor would put the whole block into that one cell: the editor
-// instead drops its edit and asks the grid to paste the block there
+// Pasting a block of cells (clipboard text of several lines or with tabs)
+// into a cell's editor would put the whole block into that one cell: the
+// editor instead drops its edit and asks the grid to paste the block there
 // (PasteBlockRequested). A cell whose text is cut off shows it whole in a
 // tool tip.
 class DataGridDelegate : public QStyledItemDelegate
