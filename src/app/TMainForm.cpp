@@ -465,17 +465,25 @@ void TMainForm::CreateChartSheet()
     Series1->setObjectName(QStringLiteral("Series1"));
     Chart1View = new tulve::PieChartView(Chart1, ChartSheet);
     Chart1View->setObjectName(QStringLiteral("Chart1View"));
-    ChartNote = new QLabel(ChartSheet);
+    // Where the pie would be, so the empty chart does not look like a fault.
+    ChartNote = new QLabel(Chart1View);
     ChartNote->setObjectName(QStringLiteral("ChartNote"));
     ChartNote->setWordWrap(true);
     ChartNote->setAlignment(Qt::AlignCenter);
-    ChartNote->setContentsMargins(8, 6, 8, 6);
+    // Narrow enough to stay clear of the legend at the right.
+    ChartNote->setFixedWidth(380);
+    ChartNote->setFrameShape(QFrame::Box);
+    ChartNote->setContentsMargins(10, 8, 10, 8);
     ChartNote->setAutoFillBackground(true);
     QPalette notePalette = ChartNote->palette();
     notePalette.setColor(QPalette::Window, Qt::white);
     notePalette.setColor(QPalette::WindowText, Qt::black);
     ChartNote->setPalette(notePalette);
     ChartNote->hide();
+    auto* noteLayout = new QVBoxLayout(Chart1View);
+    noteLayout->addStretch(1);
+    noteLayout->addWidget(ChartNote, 0, Qt::AlignHCenter);
+    noteLayout->addStretch(1);
     // A series emptied by a later command has no pie to explain.
     connect(Series1, &tulve::PieSeries::Changed, this, [this] {
         if (Series1->Count() == 0)
@@ -483,9 +491,7 @@ void TMainForm::CreateChartSheet()
     });
     auto* layout = new QVBoxLayout(ChartSheet);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(ChartNote);
-    layout->addWidget(Chart1View, 1);
+    layout->addWidget(Chart1View);
 }
 
 void TMainForm::CreateResultsSheet()
@@ -703,6 +709,9 @@ void TMainForm::ShowGridCell(int column, int row)
 void TMainForm::SetChartNote(const QString& note)
 {
     ChartNote->setText(note);
+    // A wrapped label gets no height for its lines from a layout that
+    // aligns it, so it is given the height its text needs at its width.
+    ChartNote->setFixedHeight(ChartNote->heightForWidth(ChartNote->width()));
     ChartNote->setVisible(!note.isEmpty());
 }
 
@@ -725,12 +734,16 @@ bool TMainForm::FormCloseQuery()
 
 void TMainForm::FileNewClick()
 {
-    // Filled in with the project commands.
+    // Filled in with the project commands; whatever model it brings, the
+    // grid's cells kept aside belong to the one it replaces.
+    m_session->StartNewModel();
 }
 
 void TMainForm::FileOpenClick()
 {
-    // Filled in with the project commands.
+    // Filled in with the project commands; whatever model it brings, the
+    // grid's cells kept aside belong to the one it replaces.
+    m_session->StartNewModel();
 }
 
 void TMainForm::FileSaveClick()
@@ -745,7 +758,9 @@ void TMainForm::FileSaveAsClick()
 
 void TMainForm::FileCloseClick()
 {
-    // Filled in with the project commands.
+    // Filled in with the project commands; whatever model it brings, the
+    // grid's cells kept aside belong to the one it replaces.
+    m_session->StartNewModel();
 }
 
 void TMainForm::FilePrintClick()
@@ -755,7 +770,9 @@ void TMainForm::FilePrintClick()
 
 void TMainForm::ToolsImportClick()
 {
-    // Filled in with the project commands.
+    // Filled in with the project commands; whatever model it brings, the
+    // grid's cells kept aside belong to the one it replaces.
+    m_session->StartNewModel();
 }
 
 void TMainForm::ToolsExportClick()

@@ -545,7 +545,7 @@ void TestDataGridEditing::RunWithoutDrawableSlicesSaysWhy()
     QCOMPARE(form.ChartNote->isVisible(), !note.isEmpty());
     QCOMPARE(form.ChartNote->text(), note);
     if (!note.isEmpty()) {
-        QVERIFY(form.ChartNote->width() >= 400);
+        QVERIFY(form.ChartNote->width() >= 360);
         QVERIFY(form.ChartNote->height() >=
                 form.ChartNote->heightForWidth(form.ChartNote->width()));
     }
