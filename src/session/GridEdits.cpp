@@ -1,6 +1,7 @@
 #include "session/GridEdits.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -41,20 +42,16 @@ std::optional<GridRange> GridEdits::Paste(const QString& text, int column, int r
     const int sitesBefore = m_grid.RowCount() - 1;
     const long long sitesNeeded = static_cast<long long>(row) + block.size() - 1;
     if (sitesNeeded > sitesBefore) {
+        const int sites =
+            static_cast<int>(std::min<long long>(sitesNeeded, std::numeric_limits<int>::max()));
         std::string why;
-        const bool allowed = sitesNeeded <= NestedDataset::kMaxCount &&
-                             NestedDataset::ShapeAllowed(static_cast<int>(sitesNeeded),
-                                                         m_grid.Samples(), m_grid.Analyses(), &why);
-        if (!allowed) {
-            m_prompts.Notice(
-                QStringLiteral("The pasted block has %1 rows and would need %2 sites from site "
-                               "row %3; a design has at most %4 sites%5. Nothing was pasted.")
-                    .arg(block.size())
-                    .arg(sitesNeeded)
-                    .arg(row)
-                    .arg(NestedDataset::kMaxCount)
-                    .arg(why.empty() ? QString()
-                                     : QStringLiteral(" (%1)").arg(QString::fromStdString(why))));
+        if (!NestedDataset::ShapeAllowed(sites, m_grid.Samples(), m_grid.Analyses(), &why)) {
+            m_prompts.Notice(QStringLiteral("The pasted block has %1 rows and would need %2 sites "
+                                            "from site row %3. %4 Nothing was pasted.")
+                                 .arg(block.size())
+                                 .arg(sitesNeeded)
+                                 .arg(row)
+                                 .arg(QString::fromStdString(why)));
             return std::nullopt;
         }
         if (!m_setSites(static_cast<int>(sitesNeeded)))

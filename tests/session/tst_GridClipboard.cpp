@@ -182,8 +182,8 @@ void TestGridClipboard::RefusedPastesChangeNothing_data()
         many += QStringLiteral("x\n");
     QTest::addRow("more sites than a design may have")
         << many << 0 << 2
-        << "The pasted block has 32000 rows and would need 32001 sites from site row 2; a "
-           "design has at most 32000 sites. Nothing was pasted.";
+        << "The pasted block has 32000 rows and would need 32001 sites from site row 2. The "
+           "number of sites (32001) exceeds the limit of 32000. Nothing was pasted.";
 }
 
 void TestGridClipboard::RefusedPastesChangeNothing()
