@@ -7,12 +7,17 @@ packages=(
   build-essential cmake
   qt6-base-dev qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libboost-math-dev
   clang-format
   fonts-liberation fonts-dejavu-core
 )
-if [[ "${1:-}" == "--with-display-tools" ]]; then
-  packages+=(xvfb xauth imagemagick)
-fi
+for option in "$@"; do
+  case "$option" in
+    --with-display-tools) packages+=(xvfb xauth imagemagick) ;;
+    # clang with its libFuzzer and sanitizer runtimes, for scripts/fuzz.sh only.
+    --with-fuzz-tools) packages+=(clang libclang-rt-dev) ;;
+  esac
+done
 
 missing=()
 for package in "${packages[@]}"; do

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <stdexcept>
 
 namespace tulve {
 
@@ -12,9 +13,11 @@ namespace {
 // printing that many leaves nothing rounded: the digits below are the value's
 // own, which is what lets an exact tie be told from a near one. Printing them
 // all is slow, so 40 digits are tried first; they decide every case but one
-// that looks like a tie, where the exact digits are fetched.
+// that looks like a tie, where the exact digits are fetched. The digit after
+// the last one shown must lie among the 40.
 constexpr int kExactDigits = 767;
 constexpr int kFastDigits = 40;
+static_assert(kMaxFigurePrecision < kFastDigits && kFastDigits <= kExactDigits);
 
 struct Digits
 {
@@ -74,6 +77,10 @@ Digits RoundedDigits(double magnitude, int precision)
 
 std::string FormatFigure(double value, int precision, char decimalSeparator)
 {
+    if (precision < kMinFigurePrecision || precision > kMaxFigurePrecision)
+        throw std::invalid_argument(
+            "A figure's precision must be 1 to 39 significant digits, not " +
+            std::to_string(precision) + ".");
     if (std::isnan(value))
         return "NAN";
     if (std::isinf(value))

@@ -7,6 +7,13 @@
 #include <cstring>
 #include <ostream>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "files/DescriptorOutputBuffer.h"
+#include "files/WriteTarget.h"
+
 namespace tulve {
 
 using namespace level_indexes;
@@ -74,20 +81,49 @@ std::string ResultsReport::Tables(const AnalysisResults& results)
     return out;
 }
 
+ResultsReport::ResultsReport() = default;
+
+ResultsReport::~ResultsReport()
+{
+    CloseReport();
+}
+
 bool ResultsReport::OpenReport(const std::filesystem::path& path, std::string* reason)
 {
     CloseReport();
     m_writeFailed = false;
-    m_file.clear();
-    errno = 0;
-    m_file.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!m_file) {
+    auto fail = [reason](std::string why) {
         if (reason)
-            *reason = errno != 0 ? std::strerror(errno) : "the file could not be opened";
-        m_file.clear();
+            *reason = std::move(why);
         return false;
+    };
+    std::string why;
+    const std::optional<WriteTarget> target = ResolveWriteTarget(path, why);
+    if (!target)
+        return fail(why);
+    // Not emptied on opening: a file that then proves not to be a regular one
+    // (swapped in since the check) is left alone. O_NONBLOCK keeps a named
+    // pipe from blocking the open.
+    const int descriptor =
+        ::open(target->Path.c_str(),
+               O_WRONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        return fail(std::strerror(errno));
+    struct stat status = {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        return fail("it is not a regular file");
     }
-    m_out = &m_file;
+    if (::ftruncate(descriptor, 0) != 0) {
+        const int error = errno;
+        ::close(descriptor);
+        return fail(std::strerror(error));
+    }
+    if (const int flags = ::fcntl(descriptor, F_GETFL); flags >= 0)
+        ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
+    m_buffer = std::make_unique<DescriptorOutputBuffer>(descriptor);
+    m_file = std::make_unique<std::ostream>(m_buffer.get());
+    m_out = m_file.get();
     Write(Heading());
     return true;
 }
@@ -112,11 +148,11 @@ void ResultsReport::CloseReport()
     m_out->flush();
     if (!*m_out)
         m_writeFailed = true;
-    if (m_out == &m_file) {
-        m_file.close();
-        if (m_file.fail())
+    if (m_file && m_out == m_file.get()) {
+        if (m_buffer->Finish(false) != 0)
             m_writeFailed = true;
-        m_file.clear();
+        m_file.reset();
+        m_buffer.reset();
     }
     m_out = nullptr;
 }

@@ -8,7 +8,11 @@
 #include "dataset/NestedDataset.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <span>
 #include <stdexcept>
 
 namespace tulve {
@@ -50,48 +54,128 @@ struct Limits
 };
 
 // Decides after each pass whether a stage's iteration ends. The designed test
-// is exact equality of sigma with its value before the pass; it cannot fire
-// when sigma alternates between two neighbouring floats, and it fires only
-// after very many passes when sigma decays towards 0, so a stage also ends on
-// such a cycle and at a bound on the work done. Where the designed test fires
-// first, the stage ends exactly where the designed loop does.
+// is exact equality of sigma with its value before the pass. It can never fire
+// once the stage's whole state (sigma and the locations it moves) repeats an
+// earlier state, since a pass depends on that state alone; nor when sigma is
+// not a number; and it fires only after very many passes when sigma decays
+// towards 0. So a stage also ends when its state repeats, bit for bit, when
+// sigma is not a number, and at a bound on the work done. Where the designed
+// test fires first, the stage ends exactly where the designed loop does: a
+// repeated state proves that the loop would never end.
+//
+// Most cycles alternate between two states; they are caught on the pass that
+// first repeats one, by keeping the states of the last two passes. Longer
+// cycles occur too (on random data periods of 4, 6, 12, 60 and up to 3072
+// passes) and are caught by Brent's method: the state is also compared with
+// one kept at pass 2^k - 1, which moves on at each power of two, so any period
+// is found within about twice the passes the cycle takes to start and to go
+// round, at the cost of one more copy.
 class PassGuard
 {
 public:
-    PassGuard(long long residuals, const IterationLimits& limits)
-        : m_residuals(residuals), m_limits(limits)
+    // `locations` are read after each pass; they must outlive the guard.
+    PassGuard(std::span<const float> locations, long long residuals, const IterationLimits& limits)
+        : m_locations(locations), m_residuals(residuals), m_limits(limits)
     {}
 
-    // `before` is sigma at the start of the pass, `designedEnd` whether the
-    // designed end test holds, `sigma` the value after the pass.
-    bool Done(float before, bool designedEnd, float sigma)
+    // Before the first pass, with the start value of sigma: whether the stage
+    // ends at once, making no pass at all.
+    bool Start(float sigma)
+    {
+        if (std::isnan(sigma)) {
+            m_end = StageEnd::NotANumber;
+            return true;
+        }
+        Remember(sigma);
+        return false;
+    }
+
+    // After each pass: `designedEnd` is whether the designed end test holds,
+    // `sigma` the value the pass left.
+    bool Done(bool designedEnd, float sigma)
     {
         ++m_passes;
         if (designedEnd) {
             m_end = StageEnd::Converged;
             return true;
         }
-        if (m_passes >= 2 && sigma == m_twoBefore) {
-            m_end = StageEnd::Cycle;
+        if (std::isnan(sigma)) {
+            m_end = StageEnd::NotANumber;
             return true;
+        }
+        if (m_limits.DetectCycles) {
+            long long period = 0;
+            if (m_passes >= 2 && Repeats(Recent(m_passes - 2), sigma))
+                period = 2;
+            else if (Repeats(m_anchor, sigma))
+                period = m_passes - m_anchorPass;
+            if (period > 0) {
+                m_end = StageEnd::Cycle;
+                m_period = period;
+                return true;
+            }
         }
         if (m_passes >= m_limits.MaxPasses ||
             m_passes * m_residuals >= m_limits.MaxResidualVisits) {
             m_end = StageEnd::PassLimit;
             return true;
         }
-        m_twoBefore = before;
+        Remember(sigma);
         return false;
     }
 
     long long Passes() const noexcept { return m_passes; }
     StageEnd End() const noexcept { return m_end; }
+    long long Period() const noexcept { return m_period; }
 
 private:
+    struct State
+    {
+        std::uint32_t Sigma = 0; // the bits, so that equal means identical
+        std::vector<float> Locations;
+    };
+
+    static std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+    State& Recent(long long pass) { return m_recent[static_cast<std::size_t>(pass % 2)]; }
+
+    void Keep(State& state, float sigma) const
+    {
+        state.Sigma = Bits(sigma);
+        state.Locations.assign(m_locations.begin(), m_locations.end());
+    }
+
+    // Stores the state after the current pass (the start being pass 0).
+    void Remember(float sigma)
+    {
+        if (!m_limits.DetectCycles)
+            return;
+        Keep(Recent(m_passes), sigma);
+        if (m_passes == m_nextAnchorPass) {
+            Keep(m_anchor, sigma);
+            m_anchorPass = m_passes;
+            m_nextAnchorPass = 2 * m_passes + 1;
+        }
+    }
+
+    // Sigma first: it tells almost every pass apart at the cost of one
+    // comparison. A state not yet kept has no locations and matches nothing.
+    bool Repeats(const State& earlier, float sigma) const
+    {
+        return earlier.Sigma == Bits(sigma) && earlier.Locations.size() == m_locations.size() &&
+               std::memcmp(earlier.Locations.data(), m_locations.data(),
+                           m_locations.size_bytes()) == 0;
+    }
+
+    std::span<const float> m_locations;
     long long m_residuals;
     IterationLimits m_limits;
+    std::array<State, 2> m_recent;
+    State m_anchor;
+    long long m_anchorPass = 0;
+    long long m_nextAnchorPass = 0;
     long long m_passes = 0;
-    float m_twoBefore = 0.0f;
+    long long m_period = 0;
     StageEnd m_end = StageEnd::Converged;
 };
 
@@ -141,6 +225,7 @@ RobustConvergence ComputeRobustAnova(NestedDataset& dataset, const AnovaFigures&
     auto record = [&convergence](std::size_t stage, const PassGuard& guard) {
         convergence.Passes[stage] = guard.Passes();
         convergence.End[stage] = guard.End();
+        convergence.Period[stage] = guard.Period();
     };
 
     // Stage 1, analysis level: locations are the sample means.
@@ -156,8 +241,8 @@ RobustConvergence ComputeRobustAnova(NestedDataset& dataset, const AnovaFigures&
             sigma = StoredRoot(classical.MeanSquare[A]);
         const float c = LimitMultiplier(analyses, outlierFactor);
         const float divisor = Store(static_cast<double>(analyses - 1) * beta * samples * sites);
-        PassGuard guard(static_cast<long long>(valueCount), limits);
-        for (;;) {
+        PassGuard guard({m, sampleCount}, static_cast<long long>(valueCount), limits);
+        for (bool done = guard.Start(sigma); !done;) {
             const float before = sigma;
             const Limits w(c, sigma);
             float q = 0.0f;
@@ -177,8 +262,7 @@ RobustConvergence ComputeRobustAnova(NestedDataset& dataset, const AnovaFigures&
             for (std::size_t p = 0; p < sampleCount; ++p)
                 m[p] = Store(static_cast<double>(m[p]) +
                              static_cast<double>(sampleResiduals[p]) / analyses);
-            if (guard.Done(before, sigma == before, sigma))
-                break;
+            done = guard.Done(sigma == before, sigma);
         }
         record(0, guard);
         robust.MeanSquare[A] = Store(static_cast<double>(sigma) * sigma);
@@ -202,8 +286,9 @@ RobustConvergence ComputeRobustAnova(NestedDataset& dataset, const AnovaFigures&
             sigma = StoredRoot(static_cast<double>(classical.MeanSquare[S]) / analyses);
         const float c = LimitMultiplier(samples, outlierFactor);
         const float divisor = Store(static_cast<double>(sites) * beta * (samples - 1));
-        PassGuard guard(static_cast<long long>(sampleCount), limits);
-        for (;;) {
+        PassGuard guard({s, static_cast<std::size_t>(sites)}, static_cast<long long>(sampleCount),
+                        limits);
+        for (bool done = guard.Start(sigma); !done;) {
             const float before = sigma;
             const Limits w(c, sigma);
             float q = 0.0f;
@@ -222,8 +307,7 @@ RobustConvergence ComputeRobustAnova(NestedDataset& dataset, const AnovaFigures&
                 s[i] = Store(static_cast<double>(s[i]) +
                              static_cast<double>(siteResiduals[i]) / samples);
             sigma = StoredRoot(Store(static_cast<double>(q) / divisor));
-            if (guard.Done(before, sigma == before, sigma))
-                break;
+            done = guard.Done(sigma == before, sigma);
         }
         record(1, guard);
         robust.MeanSquare[S] = Store(static_cast<double>(analyses) * sigma * sigma);
@@ -244,8 +328,8 @@ RobustConvergence ComputeRobustAnova(NestedDataset& dataset, const AnovaFigures&
             sigma = StoredRoot(static_cast<double>(classical.MeanSquare[G]) / (analyses * samples));
         const float c = LimitMultiplier(sites, outlierFactor);
         const float divisor = Store(static_cast<double>(sites - 1) * beta);
-        PassGuard guard(sites, limits);
-        for (;;) {
+        PassGuard guard({&mu, 1}, sites, limits);
+        for (bool done = guard.Start(sigma); !done;) {
             const float before = sigma;
             const Limits w(c, sigma);
             float r = 0.0f;
@@ -261,8 +345,7 @@ RobustConvergence ComputeRobustAnova(NestedDataset& dataset, const AnovaFigures&
             mu = Store(static_cast<double>(r) / sites + mu);
             const bool close = std::fabs(static_cast<double>(sigma) - before) <
                                kRelativeTolerance * static_cast<double>(sigma);
-            if (guard.Done(before, close || sigma == before, sigma))
-                break;
+            done = guard.Done(close || sigma == before, sigma);
         }
         record(2, guard);
         robust.MeanSquare[G] = Store(static_cast<double>(sigma) * sigma * analyses * samples);

@@ -34,6 +34,7 @@
 #include "app/DataGridView.h"
 #include "app/MenuBarButton.h"
 #include "app/QtPrompts.h"
+#include "app/TUncertaintyForm.h"
 #include "chart/PieChart.h"
 #include "chart/PieChartView.h"
 #include "chart/PieSeries.h"
@@ -230,6 +231,9 @@ void TMainForm::CreateActions()
     make(SetProportionofOutliers1, "SetProportionofOutliers1",
          QStringLiteral("&Set Proportion of Outliers"), nullptr,
          &TMainForm::SetProportionofOutliers1Click);
+    make(ToolsUncertaintyStatement, "ToolsUncertaintyStatement",
+         QStringLiteral("&Uncertainty Statement..."), nullptr,
+         &TMainForm::ToolsUncertaintyStatementClick);
     make(HelpContents, "HelpContents", QStringLiteral("&Contents"), "help.svg",
          &TMainForm::HelpButtonClick);
     make(HelpAbout, "HelpAbout", QStringLiteral("&About"), nullptr, &TMainForm::HelpAboutClick);
@@ -275,7 +279,8 @@ void TMainForm::CreateMenus()
     RunMenu->addAction(RunRun);
 
     menu(ToolsMenu, "ToolsMenu", QStringLiteral("&Tools"));
-    ToolsMenu->addActions({ToolsImport, ToolsExport, ToolsChartOptions, SetProportionofOutliers1});
+    ToolsMenu->addActions({ToolsImport, ToolsExport, ToolsChartOptions, SetProportionofOutliers1,
+                           ToolsUncertaintyStatement});
 
     menu(HelpMenu, "HelpMenu", QStringLiteral("&Help"));
     HelpMenu->addActions({HelpContents, HelpAbout});
@@ -402,10 +407,11 @@ void TMainForm::CreateDataSheet()
 
     connect(DataGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         if (!m_programChange)
-            DataGridSelectCell();
+            Guarded(&TMainForm::DataGridSelectCell);
     });
     // A click on the cell that is already current selects it again.
-    connect(DataGrid, &QTableView::pressed, this, [this] { DataGridSelectCell(); });
+    connect(DataGrid, &QTableView::pressed, this,
+            [this] { Guarded(&TMainForm::DataGridSelectCell); });
 
     RowEdit = RowUpDown = MakeDimensionSpinner(QStringLiteral("RowEdit"), DataSheet);
     SampleEdit = SampleUpDown = MakeDimensionSpinner(QStringLiteral("SampleEdit"), DataSheet);
@@ -552,6 +558,10 @@ void TMainForm::Delegate(void (tulve::ProjectSession::*handler)())
 {
     ProgramChange change(m_programChange);
     ((*m_session).*handler)();
+    // An open statement window follows the Runs, and New, Open, Import and
+    // Close, which end the model the last Run was made on.
+    if (UncertaintyForm && UncertaintyForm->isVisible())
+        UncertaintyForm->ShowRun(m_session->LastRun());
 }
 
 TMainForm::Page TMainForm::ActivePage() const
@@ -643,6 +653,8 @@ void TMainForm::ApplyCommandStates(const tulve::CommandStates& states)
         {ToolsExport, states.ToolsExport},
         {ToolsChartOptions, states.ToolsChartOptions},
         {SetProportionofOutliers1, states.SetProportionofOutliers1},
+        // The statement belongs to an open model, as Close does.
+        {ToolsUncertaintyStatement, states.FileClose},
         {HelpContents, states.HelpContents},
         {HelpAbout, states.HelpAbout},
         {FileNewButton, states.FileNewButton},
@@ -709,10 +721,11 @@ void TMainForm::ShowGridCell(int column, int row)
 void TMainForm::SetChartNote(const QString& note)
 {
     ChartNote->setText(note);
+    ChartNote->setVisible(!note.isEmpty());
     // A wrapped label gets no height for its lines from a layout that
     // aligns it, so it is given the height its text needs at its width.
-    ChartNote->setFixedHeight(ChartNote->heightForWidth(ChartNote->width()));
-    ChartNote->setVisible(!note.isEmpty());
+    if (!note.isEmpty())
+        ChartNote->setFixedHeight(ChartNote->heightForWidth(ChartNote->width()));
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)
@@ -734,33 +747,27 @@ bool TMainForm::FormCloseQuery()
 
 void TMainForm::FileNewClick()
 {
-    // Filled in with the project commands; whatever model it brings, the
-    // grid's cells kept aside belong to the one it replaces.
-    m_session->StartNewModel();
+    Delegate(&tulve::ProjectSession::FileNewClick);
 }
 
 void TMainForm::FileOpenClick()
 {
-    // Filled in with the project commands; whatever model it brings, the
-    // grid's cells kept aside belong to the one it replaces.
-    m_session->StartNewModel();
+    Delegate(&tulve::ProjectSession::FileOpenClick);
 }
 
 void TMainForm::FileSaveClick()
 {
-    // Filled in with the project commands.
+    Delegate(&tulve::ProjectSession::FileSaveClick);
 }
 
 void TMainForm::FileSaveAsClick()
 {
-    // Filled in with the project commands.
+    Delegate(&tulve::ProjectSession::FileSaveAsClick);
 }
 
 void TMainForm::FileCloseClick()
 {
-    // Filled in with the project commands; whatever model it brings, the
-    // grid's cells kept aside belong to the one it replaces.
-    m_session->StartNewModel();
+    Delegate(&tulve::ProjectSession::FileCloseClick);
 }
 
 void TMainForm::FilePrintClick()
@@ -770,14 +777,12 @@ void TMainForm::FilePrintClick()
 
 void TMainForm::ToolsImportClick()
 {
-    // Filled in with the project commands; whatever model it brings, the
-    // grid's cells kept aside belong to the one it replaces.
-    m_session->StartNewModel();
+    Delegate(&tulve::ProjectSession::ToolsImportClick);
 }
 
 void TMainForm::ToolsExportClick()
 {
-    // Filled in with the project commands.
+    Delegate(&tulve::ProjectSession::ToolsExportClick);
 }
 
 void TMainForm::HelpButtonClick()
@@ -973,6 +978,18 @@ void TMainForm::DataGridSelectAllClick()
 void TMainForm::RunButtonClick()
 {
     Delegate(&tulve::ProjectSession::RunButtonClick);
+}
+
+void TMainForm::ToolsUncertaintyStatementClick()
+{
+    if (!UncertaintyForm) {
+        UncertaintyForm = new TUncertaintyForm(*m_prompts, this);
+        UncertaintyForm->SetResultsFolder(WorkingDir() + QStringLiteral("/Results"));
+    }
+    UncertaintyForm->ShowRun(m_session->LastRun());
+    UncertaintyForm->show();
+    UncertaintyForm->raise();
+    UncertaintyForm->activateWindow();
 }
 
 void TMainForm::SetProportionofOutliers1Click()

@@ -26,6 +26,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class QWidget;
+class TUncertaintyForm;
 
 namespace tulve {
 class ClipPlayer;
@@ -141,6 +142,10 @@ public:
 
     QTimer* Timer1 = nullptr;
 
+    // The statement window, made when Tools > "Uncertainty Statement..." is
+    // first chosen; a child of the main window.
+    TUncertaintyForm* UncertaintyForm = nullptr;
+
     // The menus dropped from ToolBar1's buttons.
     QMenu* FileMenu = nullptr;
     QMenu* EditMenu = nullptr;
@@ -167,6 +172,7 @@ public:
     QAction* ToolsExport = nullptr;
     QAction* ToolsChartOptions = nullptr;
     QAction* SetProportionofOutliers1 = nullptr;
+    QAction* ToolsUncertaintyStatement = nullptr;
     QAction* HelpContents = nullptr;
     QAction* HelpAbout = nullptr;
 
@@ -193,7 +199,7 @@ public Q_SLOTS:
     void Timer1Timer();
     void PageControl1Change();
 
-    // Project commands, filled in by a later change.
+    // Project commands (ProjectSession).
     void FileNewClick();
     void FileOpenClick();
     void FileSaveClick();
@@ -231,6 +237,7 @@ public Q_SLOTS:
     // Analysis.
     void RunButtonClick();
     void SetProportionofOutliers1Click();
+    void ToolsUncertaintyStatementClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,15 +1,20 @@
 #include "chart/ChartExport.h"
 
+#include <ostream>
+
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include "chart/ChartTitle.h"
 #include "chart/PieChart.h"
 #include "chart/PieChartRenderer.h"
+#include "files/AtomicFileWrite.h"
+#include "files/PrintableText.h"
 
 namespace tulve {
 
@@ -18,32 +23,43 @@ namespace {
 // 96 dots per inch, the resolution the chart's fonts are sized for.
 constexpr int kDotsPerMetre = 3780;
 
-bool Fail(QString* error, const QString& path, const QString& reason)
+// The path as the file system has it, without a round trip through text.
+std::filesystem::path FileSystemPath(const QString& path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+// The path as one line of a message: a line break or bytes that are not
+// UTF-8 in a name must not split or garble it.
+QString Shown(const std::filesystem::path& path)
+{
+    return QDir::toNativeSeparators(QString::fromStdString(PrintableName(path.string())));
+}
+
+bool Fail(QString* error, const std::filesystem::path& path, const QString& reason)
 {
     if (error != nullptr)
-        *error = QStringLiteral("Cannot write chart file %1: %2")
-                     .arg(QDir::toNativeSeparators(path), reason);
+        *error = QStringLiteral("Cannot write chart file %1: %2").arg(Shown(path), reason);
     return false;
 }
 
-bool WriteChart(const PieChart& chart, const QString& path, QSize size, ChartFileFormat format,
-                QString* error)
+bool WriteChart(const PieChart& chart, const std::filesystem::path& path, QSize size,
+                ChartFileFormat format, QString* error)
 {
     if (size.width() < 1 || size.height() < 1)
         return Fail(error, path,
                     QStringLiteral("the chart size %1 x %2 has no pixels")
                         .arg(size.width())
                         .arg(size.height()));
-    // Through a temporary file, so a failed write leaves an old file whole;
-    // straight into the file only where the folder takes no new files.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        return Fail(error, path, file.errorString());
-
+    // The whole file is made in memory first, so every failure to store it is
+    // the file system's, with the system's own reason, and the file itself is
+    // written whole or not at all.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     if (format == ChartFileFormat::Svg) {
         QSvgGenerator generator;
-        generator.setOutputDevice(&file);
+        generator.setOutputDevice(&buffer);
         generator.setSize(size);
         generator.setViewBox(QRect(QPoint(0, 0), size));
         generator.setResolution(96);
@@ -54,16 +70,30 @@ bool WriteChart(const PieChart& chart, const QString& path, QSize size, ChartFil
             return Fail(error, path, QStringLiteral("the SVG writer did not start"));
         PaintPieChart(painter, chart, QRectF(QPointF(0, 0), QSizeF(size)));
         painter.end();
-        if (file.error() != QFileDevice::NoError)
-            return Fail(error, path, file.errorString());
     } else {
-        QImageWriter writer(&file, format == ChartFileFormat::Bmp ? "bmp" : "png");
+        QImageWriter writer(&buffer, format == ChartFileFormat::Bmp ? "bmp" : "png");
         if (!writer.write(RenderChartImage(chart, size)))
             return Fail(error, path, writer.errorString());
     }
-    if (!file.commit())
-        return Fail(error, path, file.errorString());
+    buffer.close();
+    const std::optional<std::string> reason =
+        ReplaceFileAtomically(path, [&bytes](std::ostream& out) {
+            out.write(bytes.constData(), static_cast<std::streamsize>(bytes.size()));
+        });
+    if (reason)
+        return Fail(error, path, QString::fromStdString(*reason));
     return true;
+}
+
+bool ExportTo(const PieChart& chart, const std::filesystem::path& path, QSize size, QString* error)
+{
+    const std::optional<ChartFileFormat> format =
+        ChartFileFormatFor(QString::fromStdString(path.string()));
+    if (!format)
+        return Fail(error, path,
+                    QStringLiteral("unknown chart file type; the name must end in .bmp, .png "
+                                   "or .svg"));
+    return WriteChart(chart, path, size, *format, error);
 }
 
 } // namespace
@@ -94,28 +124,19 @@ QImage RenderChartImage(const PieChart& chart, QSize size)
 
 bool SaveChartAsBitmap(const PieChart& chart, const QString& path, QSize size, QString* error)
 {
-    return WriteChart(chart, path, size, ChartFileFormat::Bmp, error);
+    return WriteChart(chart, FileSystemPath(path), size, ChartFileFormat::Bmp, error);
 }
 
 bool ExportChart(const PieChart& chart, const QString& path, QSize size, QString* error)
 {
-    const std::optional<ChartFileFormat> format = ChartFileFormatFor(path);
-    if (!format)
-        return Fail(error, path,
-                    QStringLiteral("unknown chart file type; the name must end in .bmp, .png "
-                                   "or .svg"));
-    return WriteChart(chart, path, size, *format, error);
+    return ExportTo(chart, FileSystemPath(path), size, error);
 }
 
 bool ExportChart(const PieChart& chart, const std::filesystem::path& path, QSize size,
                  std::string* error)
 {
-    const std::u8string name = path.u8string();
     QString message;
-    const bool written = ExportChart(chart,
-                                     QString::fromUtf8(reinterpret_cast<const char*>(name.data()),
-                                                       static_cast<qsizetype>(name.size())),
-                                     size, &message);
+    const bool written = ExportTo(chart, path, size, &message);
     if (!written && error != nullptr)
         *error = message.toStdString();
     return written;

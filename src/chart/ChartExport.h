@@ -32,10 +32,13 @@ QImage RenderChartImage(const PieChart& chart, QSize size);
 // Writes the chart as a Windows bitmap, whatever the path's extension (the
 // Chart tab's Save and Save As).
 //
-// Every writer here goes through a temporary file and a rename, so a failed
-// write leaves an existing file as it was. On failure it returns false and, if
-// `error` is given, sets it to a message naming the file and the reason, e.g.
-// "Cannot write chart file /x/y.bmp: No such file or directory".
+// Every writer here makes the whole file in memory and stores it with
+// ReplaceFileAtomically: a failed write leaves an existing file as it was, a
+// link is written through, a target that is not a regular file is refused, and
+// a folder that takes no temporary file is refused rather than the file
+// written in place. On failure it returns false and, if `error` is given, sets
+// it to one line naming the file and the system's reason, e.g.
+// "Cannot write chart file /x/y.bmp: No space left on device".
 bool SaveChartAsBitmap(const PieChart& chart, const QString& path, QSize size,
                        QString* error = nullptr);
 

@@ -21,12 +21,28 @@ std::optional<double> ParseFactor(const std::string& text)
     return value;
 }
 
+// A whole decimal number from `low` to `high`, nothing else.
+template <typename T> std::optional<T> ParseWhole(const std::string& text, T low, T high)
+{
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    if (text.empty() || result.ec != std::errc() || result.ptr != end || value < low ||
+        value > high)
+        return std::nullopt;
+    return value;
+}
+
+constexpr int kMaxResamples = 10'000'000;
+constexpr int kMaxThreads = 4096;
+
 } // namespace
 
 std::string CliUsage()
 {
-    return "Usage: tulve-cli [--factor F] [--format report|json|csv] [--chart OUT_FILE] "
-           "PROJECT_FILE\n"
+    return "Usage: tulve-cli [--factor F] [--format report|json|csv] [--chart OUT_FILE]\n"
+           "                 [--uncertainty] [--log] [--bootstrap B] [--seed S] [--threads T]\n"
+           "                 PROJECT_FILE\n"
            "\n"
            "Analyses the balanced nested design held in a TULVE project file (.prj) with the\n"
            "classical and the robust nested analysis of variance, exactly as a Run in TULVE\n"
@@ -39,15 +55,32 @@ std::string CliUsage()
            "  --format report  the 27-line results report, byte for byte as TULVE writes it to\n"
            "                   Results/Results.txt (the default)\n"
            "  --format json    every figure of both blocks as a number and as its report text,\n"
-           "                   with the design's dimensions and the outlier factor\n"
+           "                   with its trustworthy digits, the design's dimensions and the\n"
+           "                   outlier factor\n"
            "  --format csv     one row per block and level\n"
            "  --chart OUT_FILE also write the results pie chart, 655 x 409 pixels, as BMP, PNG\n"
            "                   or SVG according to the extension of OUT_FILE\n"
+           "  --uncertainty    add the uncertainty statement: for every level of both blocks\n"
+           "                   s with its 95 % confidence interval, U' with k = 2 and its\n"
+           "                   interval, nu_eff, the t-based k and U'_t; printed as a table\n"
+           "                   after the report, or added to the JSON and CSV\n"
+           "  --log            add the statement of the analyses of ln x, with the\n"
+           "                   uncertainty factor F_U = exp(2 s); every value must be above 0\n"
+           "  --bootstrap B    resamples of the robust bootstrap (default 2000; 0: none, and\n"
+           "                   the robust block gets no intervals)\n"
+           "  --seed S         seed of the bootstrap, a whole number from 0 to 2^64 - 1\n"
+           "                   (default 1); the statement reports it\n"
+           "  --threads T      threads of the bootstrap (default 0: every core); the result\n"
+           "                   is the same with any number\n"
            "  --help           show this text\n"
            "\n"
            "Exit status: 0 on success; 1 when the project file cannot be read, is not a\n"
            "complete project, or the chart cannot be written (a message on standard error\n"
-           "names the file, the line and the token); 2 for wrong usage.\n";
+           "names the file, the line and the token); 2 for wrong usage.\n"
+           "\n"
+           "When single precision has left a figure of the report fewer than 4 trustworthy\n"
+           "digits, one warning line on standard error names the worst figures and the\n"
+           "remedy; the exit status stays 0.\n";
 }
 
 std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& arguments,
@@ -119,6 +152,51 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& argume
             options.ChartFile = *value;
             continue;
         }
+        if (!optionsEnded && argument == "--uncertainty") {
+            options.Uncertainty = true;
+            continue;
+        }
+        if (!optionsEnded && argument == "--log") {
+            options.LogScale = true;
+            continue;
+        }
+        if (is("--bootstrap")) {
+            const auto value = valueOf("--bootstrap");
+            if (!value)
+                return std::nullopt;
+            options.Resamples = ParseWhole(*value, 0, kMaxResamples);
+            if (!options.Resamples) {
+                error = "--bootstrap must be a whole number from 0 to " +
+                        std::to_string(kMaxResamples) + ", not \"" + *value + "\"";
+                return std::nullopt;
+            }
+            continue;
+        }
+        if (is("--seed")) {
+            const auto value = valueOf("--seed");
+            if (!value)
+                return std::nullopt;
+            options.Seed = ParseWhole<std::uint64_t>(*value, 0, UINT64_MAX);
+            if (!options.Seed) {
+                error = "--seed must be a whole number from 0 to 18446744073709551615, not \"" +
+                        *value + "\"";
+                return std::nullopt;
+            }
+            continue;
+        }
+        if (is("--threads")) {
+            const auto value = valueOf("--threads");
+            if (!value)
+                return std::nullopt;
+            const auto threads = ParseWhole(*value, 0, kMaxThreads);
+            if (!threads) {
+                error = "--threads must be a whole number from 0 to " +
+                        std::to_string(kMaxThreads) + ", not \"" + *value + "\"";
+                return std::nullopt;
+            }
+            options.Threads = *threads;
+            continue;
+        }
         if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
             error = "unknown option " + argument;
             return std::nullopt;
@@ -133,6 +211,12 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& argume
     }
     if (!haveFile) {
         error = "no project file given";
+        return std::nullopt;
+    }
+    if (!options.Uncertainty && !options.LogScale &&
+        (options.Resamples || options.Seed || options.Threads != 0)) {
+        error = "--bootstrap, --seed and --threads set the uncertainty statement: add "
+                "--uncertainty or --log";
         return std::nullopt;
     }
     return options;

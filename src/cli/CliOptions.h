@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,13 @@ struct CliOptions
     OutputFormat Format = OutputFormat::Report;
     std::string ChartFile; // empty: no chart
     bool Help = false;
+    // The uncertainty statement, printed after the report or added to the
+    // JSON and CSV; the bootstrap settings need one of the two.
+    bool Uncertainty = false;          // --uncertainty: on the values
+    bool LogScale = false;             // --log: on ln x, with F_U
+    std::optional<int> Resamples;      // --bootstrap B; 0 leaves the robust block without intervals
+    std::optional<std::uint64_t> Seed; // --seed S
+    int Threads = 0;                   // --threads T; 0: every core
 
     bool operator==(const CliOptions&) const = default;
 };

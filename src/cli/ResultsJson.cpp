@@ -1,11 +1,15 @@
 #include "cli/ResultsJson.h"
 
 #include "analysis/AnalysisResults.h"
+#include "analysis/PrecisionWarning.h"
 #include "analysis/RobustAnova.h"
+#include "analysis/UncertaintyText.h"
 #include "dataset/NestedDataset.h"
+#include "files/PrintableText.h"
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace tulve {
 
@@ -20,11 +24,16 @@ template <typename T> std::string Number(T value)
     return std::string(buffer, result.ptr);
 }
 
+// A JSON string. JSON text is UTF-8, but a file name is any bytes: each byte
+// that is not part of well-formed UTF-8 becomes U+FFFD, the replacement
+// character, so the output stays valid for every parser.
 std::string Quoted(const std::string& text)
 {
     std::string out = "\"";
-    for (char c : text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
         const auto u = static_cast<unsigned char>(c);
+        const std::size_t length = Utf8SequenceLength(text, i);
         if (c == '"' || c == '\\') {
             out += '\\';
             out += c;
@@ -33,9 +42,14 @@ std::string Quoted(const std::string& text)
             out += "\\u00";
             out += hex[u >> 4];
             out += hex[u & 15];
+        } else if (length == 0) {
+            out += "\\ufffd";
         } else {
-            out += c;
+            out.append(text, i, length);
+            i += length;
+            continue;
         }
+        ++i;
     }
     return out + "\"";
 }
@@ -47,18 +61,27 @@ std::string Trimmed(std::string text)
     return text;
 }
 
-template <typename T> std::string Figure(T value, const std::string& text)
+template <typename T>
+std::string Figure(T value, const std::string& text, const FigureDigits& digits)
 {
-    return "{\"value\": " + Number(value) + ", \"text\": " + Quoted(Trimmed(text)) + "}";
+    std::string out = "{\"value\": " + Number(value) + ", \"text\": " + Quoted(Trimmed(text)) +
+                      ", \"trustworthy_digits\": " +
+                      (digits.Digits ? std::to_string(*digits.Digits) : std::string("null"));
+    if (digits.DoubleValue)
+        out += ", \"double_value\": " + Number(*digits.DoubleValue);
+    return out + "}";
 }
 
-std::string Block(const AnovaFigures& f, bool robust, const std::string& indent)
+std::string Block(const AnovaFigures& f, const BlockDigits& d, bool robust,
+                  const std::string& indent)
 {
     const std::string in = indent + "  ";
     std::string out = "{\n";
-    out += in + "\"mean\": " + Figure(f.Mean, f.MeanText) + ",\n";
-    out += in + "\"total_standard_deviation\": " +
-           Figure(f.TotalStandardDeviation, f.TotalStandardDeviationText) + ",\n";
+    out += in + "\"mean\": " + Figure(f.Mean, f.MeanText, d.Mean) + ",\n";
+    out +=
+        in + "\"total_standard_deviation\": " +
+        Figure(f.TotalStandardDeviation, f.TotalStandardDeviationText, d.TotalStandardDeviation) +
+        ",\n";
     out += in + "\"levels\": {\n";
     const std::size_t levels = robust ? 4 : 3;
     for (std::size_t l = 0; l < levels; ++l) {
@@ -66,18 +89,20 @@ std::string Block(const AnovaFigures& f, bool robust, const std::string& indent)
         const std::string inner = in + "    ";
         out += in + "  \"" + std::string(LevelName(level)) + "\": {\n";
         if (!robust)
-            out += inner +
-                   "\"sum_of_squares\": " + Figure(f.SumOfSquares[l], f.SumOfSquaresText[l]) +
-                   ",\n";
+            out += inner + "\"sum_of_squares\": " +
+                   Figure(f.SumOfSquares[l], f.SumOfSquaresText[l], d.SumOfSquares[l]) + ",\n";
         if (level != VarianceLevel::Measurement)
             out += inner + "\"mean_square\": " + Number(f.MeanSquare[l]) + ",\n";
         out += inner + "\"standard_deviation\": " +
-               Figure(f.StandardDeviation[l], f.StandardDeviationText[l]) + ",\n";
-        out += inner + "\"percentage_variance\": " +
-               Figure(f.PercentageVariance[l], f.PercentageVarianceText[l]);
+               Figure(f.StandardDeviation[l], f.StandardDeviationText[l], d.StandardDeviation[l]) +
+               ",\n";
+        out +=
+            inner + "\"percentage_variance\": " +
+            Figure(f.PercentageVariance[l], f.PercentageVarianceText[l], d.PercentageVariance[l]);
         if (robust && level != VarianceLevel::Geochemical)
             out += ",\n" + inner + "\"relative_uncertainty\": " +
-                   Figure(f.RelativeUncertainty[l], f.RelativeUncertaintyText[l]);
+                   Figure(f.RelativeUncertainty[l], f.RelativeUncertaintyText[l],
+                          d.RelativeUncertainty[l]);
         out += "\n" + in + "  }" + (l + 1 < levels ? ",\n" : "\n");
     }
     out += in + "}\n" + indent + "}";
@@ -93,39 +118,165 @@ const char* EndName(StageEnd end)
         return "cycle";
     case StageEnd::PassLimit:
         return "pass_limit";
+    case StageEnd::NotANumber:
+        return "not_a_number";
     }
     return "";
+}
+
+std::string Optional(const std::optional<double>& value)
+{
+    return value ? Number(*value) : "null";
+}
+
+std::string Bool(bool value)
+{
+    return value ? "true" : "false";
+}
+
+std::string StatementBlock(const BlockStatement& block, const std::string& indent)
+{
+    const std::string in = indent + "  ";
+    std::string out = "{\n";
+    out += in + "\"mean\": " + Number(block.Mean) + ",\n";
+    out += in + "\"geometric_mean\": " + Optional(block.GeometricMean) + ",\n";
+    out += in + "\"coverage_approximate\": " + Bool(block.CoverageApproximate) + ",\n";
+    out += in + "\"levels\": {\n";
+    for (std::size_t l = 0; l < kLevelCount; ++l) {
+        const LevelStatement& level = block.Levels[l];
+        const std::string inner = in + "    ";
+        out += in + "  \"" + std::string(LevelName(static_cast<VarianceLevel>(l))) + "\": {\n";
+        out += inner + "\"standard_deviation\": " + Number(level.StandardDeviation) + ",\n";
+        out += inner + "\"zero_component\": " + Bool(level.Zero) + ",\n";
+        out += inner + "\"intervals\": [";
+        for (std::size_t i = 0; i < level.Intervals.size(); ++i) {
+            const StatementInterval& interval = level.Intervals[i];
+            auto limit = [&interval](double v) {
+                return interval.Defined ? Number(v) : std::string("null");
+            };
+            const bool uncertainty = static_cast<VarianceLevel>(l) != VarianceLevel::Geochemical;
+            out += std::string(i ? ", " : "") + "{\"method\": \"" +
+                   std::string(IntervalMethodKey(interval.Method)) +
+                   "\", \"lower\": " + limit(interval.Lower) +
+                   ", \"upper\": " + limit(interval.Upper) + ", \"uncertainty_lower\": " +
+                   (uncertainty ? limit(interval.UncertaintyLower) : "null") +
+                   ", \"uncertainty_upper\": " +
+                   (uncertainty ? limit(interval.UncertaintyUpper) : "null") + "}";
+        }
+        out += "],\n";
+        out += inner + "\"uncertainty_k2\": " + Optional(level.Uncertainty) + ",\n";
+        out += inner + "\"degrees_of_freedom\": " + Optional(level.DegreesOfFreedom) + ",\n";
+        out += inner + "\"coverage_factor\": " + Optional(level.CoverageFactor) + ",\n";
+        out += inner + "\"uncertainty_t\": " + Optional(level.UncertaintyT) + ",\n";
+        out += inner + "\"range_lower\": " + Optional(level.RangeLower) + ",\n";
+        out += inner + "\"range_upper\": " + Optional(level.RangeUpper) + "\n";
+        out += in + "  }" + (l + 1 < kLevelCount ? ",\n" : "\n");
+    }
+    out += in + "}\n" + indent + "}";
+    return out;
+}
+
+std::string Statement(const UncertaintyStatement& statement, const std::string& indent)
+{
+    const std::string in = indent + "  ";
+    const bool log = statement.Scale == StatementScale::Log;
+    std::string out = "{\n";
+    out += in + "\"scale\": \"" + (log ? "log" : "linear") + "\",\n";
+    out += in + "\"confidence\": " + Number(kStatementConfidence) + ",\n";
+    out += in + "\"uncertainty\": \"" +
+           (log ? "F_U = exp(2 s) of ln x; with k: exp(k s)"
+                : "U' = 200 s / mean in percent; with k: 100 k s / mean") +
+           "\",\n";
+    out += in + "\"classical\": " + StatementBlock(statement.Classical, in) + ",\n";
+    out += in + "\"robust\": " + StatementBlock(statement.Robust, in) + ",\n";
+    out += in + "\"bootstrap\": ";
+    if (const auto& b = statement.Bootstrap) {
+        out += "{\"resamples\": " + std::to_string(b->Resamples) +
+               ", \"seed\": " + std::to_string(b->Seed) +
+               ", \"jackknife_groups\": " + std::to_string(b->JackknifeGroups) +
+               ", \"sites_per_group\": " + std::to_string(b->SitesPerGroup) + ", \"zero_share\": {";
+        for (std::size_t l = 0; l < kLevelCount; ++l)
+            out += std::string(l ? ", " : "") + "\"" +
+                   std::string(LevelName(static_cast<VarianceLevel>(l))) +
+                   "\": " + Number(b->ZeroShare[l]);
+        out += "}, \"bound_share\": " + Number(b->BoundShare) + "}";
+    } else {
+        out += "null";
+    }
+    out += ",\n" + in + "\"warnings\": [";
+    for (std::size_t w = 0; w < statement.Warnings.size(); ++w)
+        out += std::string(w ? ", " : "") + Quoted(statement.Warnings[w]);
+    out += "]\n" + indent + "}";
+    return out;
 }
 
 } // namespace
 
 std::string ResultsJson(const std::string& file, const NestedDataset& dataset, double outlierFactor,
-                        const AnalysisResults& results, const RobustConvergence& convergence)
+                        const AnalysisResults& results, const RobustConvergence& convergence,
+                        const PrecisionCheck& precision, const UncertaintyStatement* linear,
+                        const UncertaintyStatement* log)
 {
     std::string out = "{\n";
+    out += "  \"format_version\": " + std::to_string(kResultsJsonVersion) + ",\n";
     out += "  \"file\": " + Quoted(file) + ",\n";
     out += "  \"sites\": " + std::to_string(dataset.SiteCount()) + ",\n";
     out += "  \"samples\": " + std::to_string(dataset.SampleCount()) + ",\n";
     out += "  \"analyses\": " + std::to_string(dataset.AnalysisCount()) + ",\n";
     out += "  \"outlier_factor\": " + Number(outlierFactor) + ",\n";
-    out += "  \"classical\": " + Block(results.Classical, false, "  ") + ",\n";
-    out += "  \"robust\": " + Block(results.Robust, true, "  ") + ",\n";
+    out += "  \"classical\": " + Block(results.Classical, precision.Classical, false, "  ") + ",\n";
+    out += "  \"robust\": " + Block(results.Robust, precision.Robust, true, "  ") + ",\n";
     out += "  \"robust_iterations\": [";
     static const char* kStage[] = {"Analysis", "Sampling", "Geochemical"};
     for (std::size_t stage = 0; stage < 3; ++stage) {
         out += std::string(stage ? ", " : "") + "{\"level\": \"" + kStage[stage] +
                "\", \"passes\": " + std::to_string(convergence.Passes[stage]) + ", \"end\": \"" +
-               EndName(convergence.End[stage]) + "\"}";
+               EndName(convergence.End[stage]) +
+               "\", \"period\": " + std::to_string(convergence.Period[stage]) + "}";
     }
-    out += "]\n}\n";
+    out += "],\n";
+    const std::string warning = PrecisionWarning(results, precision);
+    out += "  \"precision_warning\": " + (warning.empty() ? std::string("null") : Quoted(warning));
+    if (linear)
+        out += ",\n  \"uncertainty\": " + Statement(*linear, "  ");
+    if (log)
+        out += ",\n  \"log_uncertainty\": " + Statement(*log, "  ");
+    out += "\n}\n";
     return out;
 }
 
-std::string ResultsCsv(const AnalysisResults& results)
+std::string ResultsCsv(const AnalysisResults& results, const UncertaintyStatement* linear,
+                       const UncertaintyStatement* log)
 {
+    const bool statement = linear || log;
     std::string out = "block,level,mean,total_standard_deviation,sum_of_squares,mean_square,"
-                      "standard_deviation,percentage_variance,relative_uncertainty\n";
-    auto rows = [&out](const char* block, const AnovaFigures& f, bool robust) {
+                      "standard_deviation,percentage_variance,relative_uncertainty";
+    const std::vector<std::string> columns = StatementCsvColumns();
+    if (statement)
+        for (const std::string& column : columns)
+            out += "," + column;
+    out += "\n";
+    std::vector<StatementCsvRow> linearRows;
+    if (linear)
+        linearRows = StatementCsvRows(*linear);
+    std::vector<bool> used(linearRows.size(), false);
+    // The statement's fields of a designed row: its first interval, or empty.
+    auto statementFields = [&](const std::string& block, VarianceLevel level) {
+        std::string fields;
+        if (!statement)
+            return fields;
+        for (std::size_t r = 0; r < linearRows.size(); ++r) {
+            if (linearRows[r].Block == block && linearRows[r].Level == level &&
+                linearRows[r].FirstInterval) {
+                used[r] = true;
+                for (const std::string& field : linearRows[r].Fields)
+                    fields += "," + field;
+                return fields;
+            }
+        }
+        return std::string(columns.size(), ',');
+    };
+    auto rows = [&out, &statementFields](const char* block, const AnovaFigures& f, bool robust) {
         const std::size_t levels = robust ? 4 : 3;
         for (std::size_t l = 0; l < levels; ++l) {
             const auto level = static_cast<VarianceLevel>(l);
@@ -146,11 +297,25 @@ std::string ResultsCsv(const AnalysisResults& results)
                 out.append(field);
                 out.push_back(',');
             }
-            out.back() = '\n';
+            out.pop_back();
+            out += statementFields(block, level) + "\n";
         }
     };
     rows("classical", results.Classical, false);
     rows("robust", results.Robust, true);
+    // The statement's further rows, the seven designed figures left empty.
+    auto extra = [&out](const StatementCsvRow& row) {
+        out += row.Block + "," + std::string(LevelName(row.Level)) + ",,,,,,,";
+        for (const std::string& field : row.Fields)
+            out += "," + field;
+        out += "\n";
+    };
+    for (std::size_t r = 0; r < linearRows.size(); ++r)
+        if (!used[r])
+            extra(linearRows[r]);
+    if (log)
+        for (const StatementCsvRow& row : StatementCsvRows(*log))
+            extra(row);
     return out;
 }
 

@@ -6,15 +6,41 @@ namespace tulve {
 
 class NestedDataset;
 struct AnalysisResults;
+struct PrecisionCheck;
 struct RobustConvergence;
+struct UncertaintyStatement;
+
+// Rises by one with every change of the JSON: fields are added, never renamed
+// or dropped. Output without the field is version 1. 2 added this field, the
+// end kind "not_a_number" and each stage's "period" (the passes of one round of
+// a cycle, 0 for any other end); 3 made "file" valid UTF-8 whatever bytes the
+// name holds; 4 added each figure's trustworthy_digits (null where the figure
+// is not judged), in the classical block its double_value, and
+// precision_warning (null, or the warning tulve-cli writes on standard error);
+// 5 added the uncertainty statements.
+inline constexpr int kResultsJsonVersion = 5;
 
 // Every figure of both blocks as a number (the exact stored value, shortest
-// round trip; null where it is not finite) and as its report text, with the
-// design's dimensions, the outlier factor and how each robust stage ended.
+// round trip; null where it is not finite), as its report text and with its
+// trustworthy digits, with the design's dimensions, the outlier factor and how
+// each robust stage ended.
+//
+// With an uncertainty statement (on the values, on ln x, or both) the document
+// also carries the statements as "uncertainty" and "log_uncertainty", every
+// figure as a number (null where it is not defined) and every interval with its
+// method.
 std::string ResultsJson(const std::string& file, const NestedDataset& dataset, double outlierFactor,
-                        const AnalysisResults& results, const RobustConvergence& convergence);
+                        const AnalysisResults& results, const RobustConvergence& convergence,
+                        const PrecisionCheck& precision,
+                        const UncertaintyStatement* linear = nullptr,
+                        const UncertaintyStatement* log = nullptr);
 
-// One row per block and level, the figures as their report texts.
-std::string ResultsCsv(const AnalysisResults& results);
+// One row per block and level, the figures as their report texts. With a
+// statement, the columns of StatementCsvColumns follow the designed ones: the
+// designed rows carry the first interval of the linear statement for their
+// block and level, and rows follow for the classical Measurement level, every
+// further interval and the log-scale statement, their designed fields empty.
+std::string ResultsCsv(const AnalysisResults& results, const UncertaintyStatement* linear = nullptr,
+                       const UncertaintyStatement* log = nullptr);
 
 } // namespace tulve

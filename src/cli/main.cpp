@@ -3,14 +3,83 @@
 
 #include "analysis/AnalysisResults.h"
 #include "analysis/AnalysisRun.h"
+#include "analysis/LogScaleData.h"
+#include "analysis/PrecisionWarning.h"
 #include "analysis/ResultsReport.h"
+#include "analysis/UncertaintyRun.h"
+#include "analysis/UncertaintyText.h"
 #include "cli/ChartOutput.h"
 #include "cli/CliOptions.h"
 #include "cli/ResultsJson.h"
+#include "files/PrintableText.h"
 #include "files/ProjectFile.h"
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
+#include <optional>
 #include <sstream>
+
+#include <unistd.h>
+
+namespace {
+
+// The statement asked for on one scale, or nothing; the bootstrap's progress
+// goes to a terminal's standard error only, so that scripts see none of it.
+std::optional<tulve::UncertaintyStatement> Statement(const tulve::NestedDataset& dataset,
+                                                     const tulve::CliOptions& options,
+                                                     tulve::StatementScale scale)
+{
+    tulve::UncertaintyRequest request;
+    request.Scale = scale;
+    const int resamples = options.Resamples.value_or(tulve::kDefaultBootstrapResamples);
+    request.Bootstrap = resamples > 0;
+    if (request.Bootstrap)
+        request.Settings.Resamples = resamples;
+    request.Settings.Seed = options.Seed.value_or(tulve::kDefaultBootstrapSeed);
+    request.Settings.Threads = options.Threads;
+    tulve::BootstrapProgress progress;
+    if (::isatty(STDERR_FILENO)) {
+        const char* what =
+            scale == tulve::StatementScale::Log ? "log-scale bootstrap" : "bootstrap";
+        progress = [what](long long done, long long total) {
+            std::cerr << "\rtulve-cli: " << what << " " << (total ? 100 * done / total : 100)
+                      << " %" << (done == total ? "\n" : "") << std::flush;
+            return true;
+        };
+    }
+    return tulve::ComputeUncertaintyStatement(dataset, options.OutlierFactor,
+                                              tulve::kConsistencyConstant, request, progress);
+}
+
+// One line on standard error, whatever a file name or argument in the message
+// holds (a line break, bytes that are not UTF-8).
+void Complain(const std::string& message)
+{
+    std::cerr << "tulve-cli: " << tulve::PrintableName(message) << "\n";
+}
+
+// Writes all of `text` to standard output; a failure (a full disk, a closed
+// descriptor) is the run's failure, with the system's reason.
+int PrintResult(const std::string& text)
+{
+    const char* next = text.data();
+    const char* const end = next + text.size();
+    while (next < end) {
+        const ssize_t written = ::write(STDOUT_FILENO, next, static_cast<std::size_t>(end - next));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            Complain(std::string("cannot write to standard output: ") +
+                     (written < 0 ? std::strerror(errno) : "nothing was written"));
+            return 1;
+        }
+        next += written;
+    }
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -19,25 +88,30 @@ int main(int argc, char** argv)
     std::string error;
     const std::optional<tulve::CliOptions> options = tulve::ParseCliOptions(arguments, error);
     if (!options) {
-        std::cerr << "tulve-cli: " << error << "\nTry 'tulve-cli --help' for more information.\n";
+        Complain(error);
+        std::cerr << "Try 'tulve-cli --help' for more information.\n";
         return 2;
     }
-    if (options->Help) {
-        std::cout << tulve::CliUsage();
-        return 0;
-    }
+    if (options->Help)
+        return PrintResult(tulve::CliUsage());
 
     if (!options->ChartFile.empty() && !tulve::ChartOutputSupported(options->ChartFile, error)) {
-        std::cerr << "tulve-cli: " << error << "\n";
+        Complain(error);
         return 2;
     }
 
     tulve::Expected<tulve::NestedDataset> read = tulve::ReadProjectFile(options->ProjectFile);
     if (!read) {
-        std::cerr << "tulve-cli: " << read.error().Message << "\n";
+        Complain(read.error().Message);
         return 1;
     }
     tulve::NestedDataset& dataset = read.value();
+    if (options->LogScale) {
+        if (const auto bad = tulve::FirstNonPositiveValue(dataset)) {
+            Complain(options->ProjectFile + ": " + tulve::NonPositiveValueMessage(*bad));
+            return 1;
+        }
+    }
 
     // The report is built in memory and printed only when the run is complete,
     // so a failure never leaves half a report on standard output.
@@ -49,27 +123,47 @@ int main(int argc, char** argv)
     const tulve::RobustConvergence convergence = tulve::RunAnalysis(
         dataset, options->OutlierFactor, tulve::kConsistencyConstant, results, report,
         [&slices](const tulve::ChartSlice& slice) { slices.push_back(slice); });
+    const tulve::PrecisionCheck precision = tulve::CheckPrecision(dataset, results);
+
+    std::optional<tulve::UncertaintyStatement> linear;
+    std::optional<tulve::UncertaintyStatement> log;
+    if (options->Uncertainty)
+        linear = Statement(dataset, *options, tulve::StatementScale::Linear);
+    if (options->LogScale)
+        log = Statement(dataset, *options, tulve::StatementScale::Log);
+    const tulve::UncertaintyStatement* linearStatement = linear ? &*linear : nullptr;
+    const tulve::UncertaintyStatement* logStatement = log ? &*log : nullptr;
 
     // The chart first: a run either delivers everything it was asked for, or
     // only a message.
     if (!options->ChartFile.empty() &&
         !tulve::WriteResultsChart(slices, options->ChartFile, error)) {
-        std::cerr << "tulve-cli: " << error << "\n";
+        Complain(error);
         return 1;
     }
 
+    std::string output;
     switch (options->Format) {
     case tulve::OutputFormat::Report:
-        std::cout << reportText.str();
+        output = reportText.str();
+        if (linear)
+            output += tulve::UncertaintyTable(*linear);
+        if (log)
+            output += tulve::UncertaintyTable(*log);
         break;
     case tulve::OutputFormat::Json:
-        std::cout << tulve::ResultsJson(options->ProjectFile, dataset, options->OutlierFactor,
-                                        results, convergence);
+        output = tulve::ResultsJson(options->ProjectFile, dataset, options->OutlierFactor, results,
+                                    convergence, precision, linearStatement, logStatement);
         break;
     case tulve::OutputFormat::Csv:
-        std::cout << tulve::ResultsCsv(results);
+        output = tulve::ResultsCsv(results, linearStatement, logStatement);
         break;
     }
-    std::cout.flush();
-    return std::cout ? 0 : 1;
+    if (const int status = PrintResult(output); status != 0)
+        return status;
+    // A warning, not a failure: the figures are exactly those of the window.
+    const std::string warning = tulve::PrecisionWarning(results, precision);
+    if (!warning.empty())
+        std::cerr << "tulve-cli: warning: " << warning << "\n";
+    return 0;
 }

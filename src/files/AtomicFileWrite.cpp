@@ -1,63 +1,134 @@
 #include "files/AtomicFileWrite.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <system_error>
+#include <ostream>
+#include <random>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "files/DescriptorOutputBuffer.h"
+#include "files/PrintableText.h"
+#include "files/WriteTarget.h"
 
 namespace tulve {
 
 namespace {
 
-FileError WriteError(const std::filesystem::path& path, const std::string& what,
-                     const std::string& reason)
+std::string RandomSuffix()
 {
-    FileError error;
-    error.File = path.string();
-    error.Message = what + " " + path.string() + ": " + reason + ".";
-    return error;
+    static thread_local std::mt19937_64 generator{std::random_device{}()};
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(generator()));
+    return text;
 }
 
-std::string Reason(int code, const char* fallback)
+// Removes the temporary file unless it was renamed into place.
+struct TemporaryFile
 {
-    return code != 0 ? std::string(std::strerror(code)) : std::string(fallback);
+    std::filesystem::path Path;
+    bool Kept = false;
+    ~TemporaryFile()
+    {
+        if (!Path.empty() && !Kept)
+            ::unlink(Path.c_str());
+    }
+};
+
+// Best effort: the rename itself reaches the disk only with its folder.
+void SyncFolder(const std::filesystem::path& folder)
+{
+    const int descriptor =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
+    }
 }
 
 } // namespace
 
+std::optional<std::string> ReplaceFileAtomically(const std::filesystem::path& path,
+                                                 const std::function<void(std::ostream&)>& write)
+{
+    std::string reason;
+    const std::optional<WriteTarget> target = ResolveWriteTarget(path, reason);
+    if (!target)
+        return reason;
+
+    const std::filesystem::path folder = target->Path.parent_path();
+    // Hidden, and tied to its file by name where the name leaves room.
+    const std::string name = target->Path.filename().string();
+    const std::string stem = "." + (name.size() <= 200 ? name : std::string()) + ".tulve-save-";
+    TemporaryFile temporary;
+    int descriptor = -1;
+    int openError = 0;
+    for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
+        temporary.Path = folder / (stem + RandomSuffix());
+        // O_EXCL: never an existing file, and never through a link, even a
+        // dangling one.
+        descriptor = ::open(temporary.Path.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+        openError = errno;
+        if (descriptor < 0 && openError != EEXIST)
+            break;
+    }
+    if (descriptor < 0) {
+        temporary.Path.clear();
+        // Where the folder is missing, so is any chance of the file itself.
+        if (openError == ENOENT || openError == ENOTDIR)
+            return std::string(std::strerror(openError));
+        // Otherwise the folder refuses a new file: say so, as the file itself
+        // may well be writable.
+        return "cannot create a file in " +
+               PrintableName(folder.empty() ? std::string(".") : folder.string()) + " (" +
+               std::strerror(openError) + ")";
+    }
+
+    DescriptorOutputBuffer buffer(descriptor);
+    if (target->Exists) {
+        struct stat status = {};
+        if (::fstat(descriptor, &status) == 0 &&
+            (status.st_uid != target->Owner || status.st_gid != target->Group)) {
+            // Only the superuser may give a file away, and a user only to a
+            // group of their own; the permission bits below are kept anyway.
+            [[maybe_unused]] const int ignored = ::fchown(
+                descriptor, static_cast<uid_t>(target->Owner), static_cast<gid_t>(target->Group));
+        }
+        if (::fchmod(descriptor, static_cast<mode_t>(target->Mode)) != 0)
+            return std::string(std::strerror(errno));
+    }
+
+    std::ostream out(&buffer);
+    write(out);
+    out.flush();
+    const bool streamFailed = !out;
+    const int error = buffer.Finish(true);
+    if (error != 0)
+        return std::string(std::strerror(error));
+    if (streamFailed)
+        return std::string("the data could not be written");
+
+    if (::rename(temporary.Path.c_str(), target->Path.c_str()) != 0)
+        return std::string(std::strerror(errno));
+    temporary.Kept = true;
+    SyncFolder(folder);
+    return std::nullopt;
+}
+
 WriteStatus WriteFileAtomically(const std::filesystem::path& path,
                                 const std::function<void(std::ostream&)>& write)
 {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        return WriteError(path, "Cannot write", "it is a folder");
-
-    std::filesystem::path temporary = path;
-    temporary += ".tulve-save";
-    errno = 0;
-    std::ofstream out(temporary, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!out)
-        return WriteError(path, "Cannot create", Reason(errno, "the file could not be created"));
-
-    errno = 0;
-    write(out);
-    out.flush();
-    const int writeErrno = errno;
-    const bool written = static_cast<bool>(out);
-    out.close();
-    if (!written || out.fail()) {
-        const int code = writeErrno != 0 ? writeErrno : errno;
-        std::filesystem::remove(temporary, ec);
-        return WriteError(path, "Cannot write", Reason(code, "the data could not be written"));
-    }
-
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return WriteError(path, "Cannot write", ec.message());
-    }
-    return std::nullopt;
+    const std::optional<std::string> reason = ReplaceFileAtomically(path, write);
+    if (!reason)
+        return std::nullopt;
+    FileError error;
+    error.File = path.string();
+    error.Message = "Cannot write " + PrintableName(path.string()) + ": " + *reason + ".";
+    return error;
 }
 
 } // namespace tulve

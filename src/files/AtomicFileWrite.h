@@ -5,12 +5,26 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <optional>
+#include <string>
 
 namespace tulve {
 
-// Writes a file through a temporary file beside it and a rename, so that a
-// failed write never destroys what the file held. A file that cannot be created
-// or fully written is reported with the system's reason.
+// Writes a file whole or not at all: into a new temporary file beside it, made
+// with a unique name, exclusively and without following links (a name planted
+// there beforehand is never used), then renamed over the file. A symbolic link
+// at the path is followed and the file it names is replaced, so the link stays;
+// a folder, device, named pipe or socket there is refused (ResolveWriteTarget).
+// An existing file keeps its permission bits (and its owner and group where
+// the system allows). A folder that takes no new file is refused rather than
+// the file written in place, where a failure would leave half a file.
+//
+// Returns nothing on success, else the reason as one clause without the path
+// ("No space left on device", "it is a named pipe, not a regular file").
+std::optional<std::string> ReplaceFileAtomically(const std::filesystem::path& path,
+                                                 const std::function<void(std::ostream&)>& write);
+
+// The same, the failure as a FileError: "Cannot write PATH: REASON."
 WriteStatus WriteFileAtomically(const std::filesystem::path& path,
                                 const std::function<void(std::ostream&)>& write);
 

@@ -16,7 +16,7 @@ Expected<NestedDataset> ReadImportFile(std::istream& in, const std::string& name
     dataset.Resize(sites, samples, analyses);
     TokenReader tokens(in);
     if (auto error = ReadSiteRecords(tokens, dataset, name))
-        return *error;
+        return ReadStopped(tokens, name, *error);
     return dataset;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace tulve {
@@ -8,11 +9,11 @@ namespace tulve {
 // the failure is not tied to one (a file that cannot be opened, say).
 struct FileError
 {
-    std::string File;    // the path or stream name as the caller gave it
-    int Line = 0;        // the line of the offending token
-    int Site = 0;        // the site being read
-    std::string Token;   // the offending token; empty at the end of the file
-    std::string Message; // one complete sentence naming all of the above
+    std::string File;      // the path or stream name as the caller gave it
+    std::int64_t Line = 0; // the line of the offending token
+    int Site = 0;          // the site being read
+    std::string Token;     // the offending token; empty at the end of the file
+    std::string Message;   // one complete sentence naming all of the above, on one line
 
     bool operator==(const FileError&) const = default;
 };

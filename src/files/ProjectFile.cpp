@@ -2,6 +2,7 @@
 
 #include "files/AtomicFileWrite.h"
 #include "files/InputFile.h"
+#include "files/PrintableText.h"
 #include "files/SiteRecords.h"
 #include "files/TokenFormat.h"
 #include "files/TokenReader.h"
@@ -12,9 +13,10 @@
 
 namespace tulve {
 
-Expected<NestedDataset> ReadProjectFile(std::istream& in, const std::string& name)
+namespace {
+
+Expected<NestedDataset> ReadProject(TokenReader& tokens, const std::string& name)
 {
-    TokenReader tokens(in);
     static const char* kWhat[] = {"the number of sites", "the number of replicate samples",
                                   "the number of replicate analyses"};
     const std::string range =
@@ -26,7 +28,8 @@ Expected<NestedDataset> ReadProjectFile(std::istream& in, const std::string& nam
             token && !tokens.TooLong() ? ParseFileInteger(*token) : std::nullopt;
         if (!value || *value < 2 || *value > NestedDataset::kMaxCount)
             return MakeFileError(name, tokens.Line(), 0, {},
-                                 std::string(kWhat[level]) + " (" + range + ")", token);
+                                 std::string(kWhat[level]) + " (" + range + ")", token,
+                                 tokens.TooLong() ? TooLongDetail() : std::string());
         counts[level] = static_cast<int>(*value);
     }
     std::string why;
@@ -34,7 +37,8 @@ Expected<NestedDataset> ReadProjectFile(std::istream& in, const std::string& nam
         FileError error;
         error.File = name;
         error.Line = tokens.Line();
-        error.Message = name + ": line " + std::to_string(tokens.Line()) + ": " + why;
+        error.Message =
+            PrintableName(name) + ": line " + std::to_string(tokens.Line()) + ": " + why;
         return error;
     }
 
@@ -43,6 +47,17 @@ Expected<NestedDataset> ReadProjectFile(std::istream& in, const std::string& nam
     if (auto error = ReadSiteRecords(tokens, dataset, name))
         return *error;
     return dataset;
+}
+
+} // namespace
+
+Expected<NestedDataset> ReadProjectFile(std::istream& in, const std::string& name)
+{
+    TokenReader tokens(in);
+    Expected<NestedDataset> read = ReadProject(tokens, name);
+    if (!read)
+        return ReadStopped(tokens, name, read.error());
+    return read;
 }
 
 Expected<NestedDataset> ReadProjectFile(const std::filesystem::path& path)

@@ -1,6 +1,7 @@
 #include "files/SiteRecords.h"
 
 #include "dataset/NestedDataset.h"
+#include "files/PrintableText.h"
 #include "files/TokenFormat.h"
 #include "files/TokenReader.h"
 
@@ -25,16 +26,16 @@ void WriteSiteRecords(std::ostream& out, const NestedDataset& dataset)
     }
 }
 
-FileError MakeFileError(const std::string& name, int line, int site, const std::string& reference,
-                        const std::string& expected, const std::optional<std::string>& token,
-                        const std::string& detail)
+FileError MakeFileError(const std::string& name, std::int64_t line, int site,
+                        const std::string& reference, const std::string& expected,
+                        const std::optional<std::string>& token, const std::string& detail)
 {
     FileError error;
     error.File = name;
     error.Line = line;
     error.Site = site;
     error.Token = token.value_or(std::string());
-    std::string where = name + ": line " + std::to_string(line);
+    std::string where = PrintableName(name) + ": line " + std::to_string(line);
     if (site > 0) {
         where += ", site " + std::to_string(site);
         if (!reference.empty())
@@ -47,6 +48,23 @@ FileError MakeFileError(const std::string& name, int line, int site, const std::
         error.Message += " (" + detail + ")";
     error.Message += ".";
     return error;
+}
+
+std::string TooLongDetail()
+{
+    return "a word of more than " + std::to_string(TokenReader::kMaxTokenLength) +
+           " characters; reading stopped there";
+}
+
+FileError ReadStopped(const TokenReader& tokens, const std::string& name, FileError error)
+{
+    if (tokens.ReadError().empty())
+        return error;
+    FileError failure;
+    failure.File = name;
+    failure.Line = tokens.Line();
+    failure.Message = "Cannot read " + PrintableName(name) + ": " + tokens.ReadError() + ".";
+    return failure;
 }
 
 std::optional<FileError> ReadSiteRecords(TokenReader& tokens, NestedDataset& dataset,
@@ -64,8 +82,7 @@ std::optional<FileError> ReadSiteRecords(TokenReader& tokens, NestedDataset& dat
         if (tokens.TooLong())
             return MakeFileError(name, tokens.Line(), site, {},
                                  "the reference of site " + std::to_string(site), reference,
-                                 "a word of more than " +
-                                     std::to_string(TokenReader::kMaxTokenLength) + " characters");
+                                 TooLongDetail());
         dataset.SetSiteReference(i, *reference);
         for (int j = 0; j < samples; ++j) {
             for (int k = 0; k < analyses; ++k) {
@@ -77,8 +94,10 @@ std::optional<FileError> ReadSiteRecords(TokenReader& tokens, NestedDataset& dat
                                              std::to_string(k + 1) + ")";
                 if (!token)
                     return MakeFileError(name, tokens.Line(), site, *reference, expected, token);
-                const std::optional<float> value =
-                    tokens.TooLong() ? std::nullopt : ParseFileValue(*token);
+                if (tokens.TooLong())
+                    return MakeFileError(name, tokens.Line(), site, *reference, expected, token,
+                                         TooLongDetail());
+                const std::optional<float> value = ParseFileValue(*token);
                 if (!value)
                     return MakeFileError(name, tokens.Line(), site, *reference, expected, token,
                                          "a finite number in single precision is due");

@@ -1,18 +1,27 @@
 #include "files/TokenFormat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <system_error>
 
 namespace tulve {
 
 std::string FormatFileValue(float value)
 {
+    // Six digits as always where they are enough, so that files of short
+    // values look as they did; otherwise the first precision that reads back
+    // as the same float. Nine always does: 9 significant digits tell any two
+    // floats apart.
     char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-    return std::string(buffer, result.ptr);
+    for (int precision = kFileDigits; precision <= kRoundTripDigits; ++precision) {
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                          std::chars_format::general, precision);
+        const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+        if (precision == kRoundTripDigits || ParseFileValue(text) == value)
+            return std::string(text);
+    }
+    return {};
 }
 
 namespace {
@@ -25,10 +34,39 @@ std::string_view WithoutPlus(std::string_view token)
     return token;
 }
 
-bool NegativeExponent(std::string_view token)
+// Whether a token that from_chars found outside the range of a float lies
+// below it (it then rounds to zero, as formatted extraction of a tiny value
+// does) rather than above it. Decided from the place of the first significant
+// digit and the exponent, never from the spelling: "1e309" and a 1 with 310
+// zeros and "e-1" are the same number.
+bool BelowFloatRange(std::string_view token)
 {
     const std::size_t e = token.find_first_of("eE");
-    return e != std::string_view::npos && e + 1 < token.size() && token[e + 1] == '-';
+    const std::string_view mantissa = token.substr(0, e);
+    // Saturated well beyond any float exponent, and far from overflowing when
+    // the mantissa's length (at most a token's) is added.
+    constexpr long long kSaturated = 1'000'000'000'000LL;
+    long long exponent = 0;
+    if (e != std::string_view::npos) {
+        std::size_t i = e + 1;
+        const bool negative = i < token.size() && token[i] == '-';
+        if (i < token.size() && (token[i] == '-' || token[i] == '+'))
+            ++i;
+        for (; i < token.size(); ++i)
+            exponent = std::min(kSaturated, exponent * 10 + (token[i] - '0'));
+        if (negative)
+            exponent = -exponent;
+    }
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    for (std::size_t i = 0; i < mantissa.size(); ++i) {
+        if (mantissa[i] < '1' || mantissa[i] > '9')
+            continue;
+        // The decimal order of the first significant digit.
+        const long long order =
+            i < point ? static_cast<long long>(point - i - 1) : -static_cast<long long>(i - point);
+        return order + exponent < 0;
+    }
+    return true; // only zeros: zero, whatever the exponent
 }
 
 } // namespace
@@ -48,14 +86,10 @@ std::optional<float> ParseFileValue(std::string_view token)
     const auto result = std::from_chars(token.data(), end, value, std::chars_format::general);
     if (result.ptr != end)
         return std::nullopt;
+    // from_chars rounds to subnormals itself and reports out of range only
+    // where the nearest float would be zero or infinite.
     if (result.ec == std::errc::result_out_of_range) {
-        // Too small for a float is a zero or a subnormal, still a finite value;
-        // too large is not.
-        double wide = 0.0;
-        const auto again = std::from_chars(token.data(), end, wide, std::chars_format::general);
-        if (again.ec == std::errc() && std::fabs(wide) <= std::numeric_limits<float>::max())
-            return static_cast<float>(wide);
-        if (again.ec == std::errc::result_out_of_range && NegativeExponent(token))
+        if (BelowFloatRange(token))
             return token.front() == '-' ? -0.0f : 0.0f;
         return std::nullopt;
     }
@@ -80,6 +114,11 @@ std::string SiteReferenceForFile(std::string_view reference)
     auto isSpace = [](char c) {
         return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
     };
+    // A leading zero-width no-break space is the byte-order mark's bytes: at
+    // the start of an exchange file the reader would skip it as one.
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    while (reference.substr(0, kMark.size()) == kMark)
+        reference.remove_prefix(kMark.size());
     std::string out;
     bool pendingGap = false;
     for (char c : reference) {

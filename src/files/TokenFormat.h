@@ -7,7 +7,13 @@
 namespace tulve {
 
 // A value as project and exchange files hold it: printf's %g with 6 significant
-// digits, decimal point always a full stop.
+// digits when that reads back (ParseFileValue) as the same float, otherwise with
+// 7, 8 or 9, the first that does; the exponent form follows %g's rule for the
+// precision used. Decimal point always a full stop. Values of up to 6
+// significant digits are written as with %g alone; every value reads back
+// exactly.
+inline constexpr int kFileDigits = 6;
+inline constexpr int kRoundTripDigits = 9;
 std::string FormatFileValue(float value);
 
 // A whole token as a value of a file: an optional sign, digits, an optional
@@ -20,7 +26,9 @@ std::optional<long long> ParseFileInteger(std::string_view token);
 
 // A site reference in the form that reads back as one word: single words stay
 // as they are, an empty or blank reference becomes "-", surrounding white space
-// is dropped and each inner run of white space becomes "_".
+// is dropped and each inner run of white space becomes "_". A leading U+FEFF
+// (the bytes of a byte-order mark) is dropped, as the reader skips those bytes
+// at the start of a file.
 std::string SiteReferenceForFile(std::string_view reference);
 
 } // namespace tulve

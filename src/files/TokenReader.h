@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -10,7 +11,11 @@ namespace tulve {
 // Splits a stream into whitespace-separated tokens as formatted extraction in the
 // C locale does (blank, tab, line feed, carriage return, vertical tab, form
 // feed), and remembers on which line each token stood. Line ends carry no
-// meaning beyond that, so "\r\n" reads like "\n".
+// meaning beyond that: "\n", "\r\n" and a lone "\r" each end one line. A UTF-8
+// byte-order mark at the very start of the stream is skipped.
+//
+// Reading stops for good at the end of the stream, at a read error and at an
+// over-long token; a read error is kept as the system's reason, never thrown.
 class TokenReader
 {
 public:
@@ -19,25 +24,31 @@ public:
 
     explicit TokenReader(std::istream& in) : m_in(in) {}
 
-    // The next token, or nothing at the end of the stream. A token longer than
-    // kMaxTokenLength comes back cut to that length with TooLong() set.
+    // The next token, or nothing at the end of the stream or after a read
+    // error. A token longer than kMaxTokenLength comes back cut to that length
+    // with TooLong() set, and nothing after it is read: an endless source
+    // without white space must not be read for ever.
     std::optional<std::string> Next();
 
     // The line of the token Next() returned last; at the end, the line of the
-    // last token of the stream.
-    int Line() const noexcept { return m_tokenLine; }
+    // last token of the stream. 64 bits: a file may hold more than 2^31 lines.
+    std::int64_t Line() const noexcept { return m_tokenLine; }
     bool TooLong() const noexcept { return m_tooLong; }
+    // The system's reason for a failed read ("Input/output error"); empty
+    // while reading has not failed.
+    const std::string& ReadError() const noexcept { return m_readError; }
 
 private:
-    std::istream& m_in;
-    int m_line = 1;
-    int m_tokenLine = 1;
-    int m_lastTokenLine = 1;
-    bool m_tooLong = false;
-};
+    std::optional<std::string> ReadToken(std::streambuf& buffer);
 
-// A token as it may be shown in a message: control and non-ASCII bytes escaped,
-// long ones shortened.
-std::string Printable(const std::string& token);
+    std::istream& m_in;
+    std::int64_t m_line = 1;
+    std::int64_t m_tokenLine = 1;
+    std::int64_t m_lastTokenLine = 1;
+    bool m_started = false;
+    bool m_stopped = false;
+    bool m_tooLong = false;
+    std::string m_readError;
+};
 
 } // namespace tulve

@@ -59,7 +59,8 @@ std::optional<GridCell> FirstEmptyValueCell(const DataGridModel& grid);
 void GridToDataset(const DataGridModel& grid, NestedDataset& dataset, const QLocale& locale);
 
 // Writes the dataset's references and values into their cells in the grid's
-// 6-digit figure format (LocaleNumbers.h). Writes no cell outside the dataset's
+// figure format (GridFigure): 6 significant digits, more only where a value
+// needs them to read back as itself. Writes no cell outside the dataset's
 // shape and never the header row.
 void DatasetToGrid(const NestedDataset& dataset, DataGridModel& grid, const QLocale& locale);
 

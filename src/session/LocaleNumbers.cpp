@@ -1,5 +1,6 @@
 #include "session/LocaleNumbers.h"
 
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -56,9 +57,20 @@ QString FloatToStr(double value, const QLocale& locale)
     return WithLocaleSeparator(figure, locale);
 }
 
-QString GridFigure(double value, const QLocale& locale)
+QString GridFigure(float value, const QLocale& locale)
 {
-    return WithLocaleSeparator(FormatFigure(value, 6, '.'), locale);
+    // The cell is read back through a double and then stored as a float, so
+    // the check takes the same road; the locale changes only the separator.
+    std::string figure;
+    for (int precision = 6; precision <= 9; ++precision) {
+        figure = FormatFigure(value, precision, '.');
+        double back = 0.0;
+        const char* end = figure.data() + figure.size();
+        const auto result = std::from_chars(figure.data(), end, back);
+        if (result.ec == std::errc() && result.ptr == end && static_cast<float>(back) == value)
+            break;
+    }
+    return WithLocaleSeparator(figure, locale);
 }
 
 } // namespace tulve

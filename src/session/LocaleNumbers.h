@@ -28,8 +28,12 @@ bool FitsSingle(double value) noexcept;
 QString FloatToStr(double value, const QLocale& locale);
 
 // The grid's form of a measurement: the report's general format with 6
-// significant digits and the locale's decimal separator ("0.1", "12.5",
-// "1.23457E008").
-QString GridFigure(double value, const QLocale& locale);
+// significant digits when that reads back as the same float, otherwise 7, 8 or
+// 9, the first that does (fixed notation up to as many integer digits as the
+// precision used); the locale's decimal separator. "0.1", "12.5",
+// "1.23457E008", "0.5126125", "1234567". Every figure reads back
+// (ReadLocaleNumber, then single precision) as `value`; not-a-number and
+// infinities give "NAN", "INF" and "-INF".
+QString GridFigure(float value, const QLocale& locale);
 
 } // namespace tulve

@@ -3,28 +3,39 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 #include <type_traits>
 
+#include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QLocale>
+#include <QSaveFile>
 
 #include "analysis/AnalysisResults.h"
 #include "analysis/AnalysisRun.h"
+#include "analysis/PrecisionCheck.h"
 #include "analysis/ResultsReport.h"
 #include "analysis/RobustAnova.h"
+#include "chart/ChartExport.h"
 #include "chart/PieChart.h"
 #include "chart/PieSeries.h"
 #include "chart/PieSlice.h"
 #include "dataset/NestedDataset.h"
+#include "files/ExchangeText.h"
+#include "files/InputFile.h"
+#include "files/TokenReader.h"
 #include "session/DataGridModel.h"
 #include "session/GridTransfer.h"
 #include "session/LocaleNumbers.h"
 #include "session/Prompts.h"
+#include "session/RunNotice.h"
 #include "session/SessionWindow.h"
 
 namespace tulve {
@@ -37,6 +48,60 @@ const QString kSiteRefHeader = QStringLiteral("Site Ref.");
 std::filesystem::path ToPath(const QString& text)
 {
     return std::filesystem::path(text.toStdU16String());
+}
+
+QString Shown(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// The hourglass while a file is written, restored however the writing ends.
+class BusyCursor
+{
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// The whole text of a results file with "\n" line ends (files saved by the
+// Windows program end their lines in CR LF); nothing, with the reason, when it
+// cannot be read.
+std::optional<QString> ReadText(const QString& path, QString& reason)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        reason = file.errorString();
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        reason = file.errorString();
+        return std::nullopt;
+    }
+    QString text = QString::fromUtf8(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+[[noreturn]] void ThrowFileError(const FileError& error)
+{
+    throw std::runtime_error(error.Message);
+}
+
+// The whitespace-separated tokens of a file, as the readers split it; 0 for a
+// file that cannot be opened.
+long long CountTokens(const QString& path)
+{
+    std::ifstream in;
+    if (OpenInputFile(ToPath(path), in))
+        return 0;
+    TokenReader tokens(in);
+    long long count = 0;
+    while (tokens.Next())
+        ++count;
+    return count;
 }
 
 } // namespace
@@ -180,6 +245,7 @@ void ProjectSession::RunButtonClick()
     m_window.SetResultsText({});
 
     RobustConvergence convergence;
+    bool reportWritten = false;
     {
         // The report must not stay open when the analysis throws.
         struct CloseOnExit
@@ -188,26 +254,35 @@ void ProjectSession::RunButtonClick()
             ~CloseOnExit() { Report.CloseReport(); }
         } closeOnExit{*m_report};
 
-        if (!m_report->OpenReport(ToPath(ReportPath())))
+        reportWritten = m_report->OpenReport(ToPath(ReportPath()));
+        if (!reportWritten)
             m_prompts.Notice(QStringLiteral("Cannot open results output file"));
         convergence = RunAnalysis(*m_dataset, m_outlierFactor, m_beta, *m_results, *m_report,
                                   [this](const ChartSlice& slice) { m_series.AddSlice(slice); });
+        m_lastRun = std::make_unique<RunRecord>(
+            RunRecord{*m_dataset, m_outlierFactor, m_beta, ++m_runCount});
 
         m_window.SetChartNote(NoPieReason());
         m_window.SetActivePage(Page::Chart);
         m_runAvailable = false;
         PageControl1Change();
     }
-    LoadResultsText(ReportPath());
+    reportWritten = reportWritten && !m_report->WriteFailed();
+    // The report text is the run's own: when the file could not be written
+    // (or read back), the old file's text would sit beside the new chart.
+    QString reason;
+    std::optional<QString> shown;
+    if (reportWritten)
+        shown = ReadText(ReportPath(), reason);
+    m_window.SetResultsText(shown ? *shown
+                                  : QString::fromStdString(ResultsReport::Text(*m_results)));
 
-    for (StageEnd end : convergence.End) {
-        if (end == StageEnd::PassLimit) {
-            m_prompts.Notice(QStringLiteral(
-                "The robust iteration was stopped at its limit before it settled; the robust "
-                "results are those of its last pass."));
-            break;
-        }
-    }
+    // One notice at most, once the results are on screen and after any other
+    // notice of the run.
+    const QString notice =
+        RunNotice(convergence, *m_results, CheckPrecision(*m_dataset, *m_results));
+    if (!notice.isEmpty())
+        m_prompts.Notice(notice);
 }
 
 QString ProjectSession::NoPieReason() const
@@ -270,15 +345,13 @@ void ProjectSession::StartNewModel()
 
 void ProjectSession::LoadResultsText(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\": %2")
-                                     .arg(QDir::toNativeSeparators(path), file.errorString())
+    QString reason;
+    const std::optional<QString> text = ReadText(path, reason);
+    if (!text)
+        throw std::runtime_error(QStringLiteral("Cannot read results file \"%1\": %2.")
+                                     .arg(Shown(path), reason)
                                      .toStdString());
-    // Results files saved by the Windows program end their lines in CR LF.
-    QString text = QString::fromUtf8(file.readAll());
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    m_window.SetResultsText(text);
+    m_window.SetResultsText(*text);
 }
 
 void ProjectSession::SetProportionofOutliers1Click()
@@ -304,6 +377,320 @@ void ProjectSession::SetProportionofOutliers1Click()
     m_outlierFactor = *factor;
 }
 
+void ProjectSession::ResetModel()
+{
+    m_dataset->Resize(0, 0, 0);
+    m_window.SetSpinnerPositions({2, 2, 2});
+    RowEditChange();
+    AnalysesEditChange();
+    // After the shaping, which puts the old design's cells beyond 2 x 2 x 2
+    // aside: none of them belongs to the new model.
+    StartNewModel();
+    // The grid is shaped to 2 x 2 x 2 first, so that blanking it never walks
+    // through the cells of a large design that is about to be cut off.
+    for (int row = 1; row < m_grid.RowCount(); ++row)
+        for (int column = 0; column < m_grid.ColCount(); ++column)
+            m_grid.SetCell(column, row, QStringLiteral(" "));
+    m_window.SetResultsText({});
+    m_series.Clear();
+    m_lastRun.reset();
+}
+
+std::optional<QString> ProjectSession::ChooseFile(FileCommand command, Page tab)
+{
+    m_dialogs = SetUpFileDialogs(command, tab, m_dialogs, m_workingDir);
+    const bool save = ShowsSaveDialog(command);
+    const FileDialogSettings& settings = save ? m_dialogs.SaveDialog1 : m_dialogs.OpenDialog1;
+    const FileDialogRequest request = DialogRequest(settings, save);
+    std::optional<QString> path = save ? m_prompts.SaveFile(request) : m_prompts.OpenFile(request);
+    if (!path || path->isEmpty())
+        return std::nullopt;
+    if (save)
+        return WithDefaultExtension(*path, settings.DefaultExtension);
+    return path;
+}
+
+bool ProjectSession::OfferToSaveModel()
+{
+    if (!m_modelModified)
+        return true;
+    if (!m_prompts.Question(QStringLiteral("Save Changes to the Model?")))
+        return true;
+    return SaveProject();
+}
+
+NestedDataset ProjectSession::DatasetFromGrid()
+{
+    m_window.FinishGridEditing();
+    NestedDataset dataset;
+    dataset.Resize(m_acceptedShape.Sites, m_acceptedShape.Samples, m_acceptedShape.Analyses);
+    try {
+        GridToDataset(m_grid, dataset, QLocale());
+    } catch (const CellConversionError& error) {
+        m_window.ShowGridCell(error.Column(), error.Row());
+        throw;
+    }
+    return dataset;
+}
+
+void ProjectSession::ShowDataset(NestedDataset dataset)
+{
+    m_acceptedShape = {dataset.SiteCount(), dataset.SampleCount(), dataset.AnalysisCount()};
+    *m_dataset = std::move(dataset);
+    m_window.SetSpinnerPositions(m_acceptedShape);
+    ShapeGrid();
+    DatasetToGrid(*m_dataset, m_grid, QLocale());
+}
+
+void ProjectSession::WriteProject(const QString& path, NestedDataset& dataset)
+{
+    BusyCursor busy;
+    if (const WriteStatus failed = WriteProjectFile(ToPath(path), dataset, m_acceptedShape))
+        ThrowFileError(*failed);
+    *m_dataset = std::move(dataset);
+    m_modelModified = false;
+}
+
+void ProjectSession::WriteResultsText(const QString& path)
+{
+    BusyCursor busy;
+    // Every line of the text ended, as the results text's own save writes it
+    // (a text that ends in a line end has no empty last line); through a
+    // temporary file, so a failed save keeps the old one.
+    QString text = m_window.ResultsText();
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
+        text += QLatin1Char('\n');
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
+        throw std::runtime_error(QStringLiteral("Cannot write results file \"%1\": %2.")
+                                     .arg(Shown(path), file.errorString())
+                                     .toStdString());
+}
+
+void ProjectSession::WriteChartBitmap(const QString& path)
+{
+    BusyCursor busy;
+    QString error;
+    if (!SaveChartAsBitmap(m_chart, path, kChartTabSize, &error))
+        throw std::runtime_error(error.toStdString());
+}
+
+bool ProjectSession::SaveProject()
+{
+    if (m_projectFile.isEmpty())
+        return SaveProjectAs();
+    NestedDataset dataset = DatasetFromGrid();
+    WriteProject(m_projectFile, dataset);
+    return true;
+}
+
+bool ProjectSession::SaveProjectAs()
+{
+    const std::optional<QString> path = ChooseFile(FileCommand::SaveAs, Page::Data);
+    if (!path)
+        return false;
+    // The name and the caption change only once the file is written, so a
+    // refused cell or a failed write leaves the project as it was.
+    NestedDataset dataset = DatasetFromGrid();
+    WriteProject(*path, dataset);
+    m_projectFile = *path;
+    m_window.SetCaption(QStringLiteral("TULVE - ") + QFileInfo(*path).fileName());
+    return true;
+}
+
+void ProjectSession::ReadProject(const QString& path)
+{
+    Expected<NestedDataset> read = ReadProjectFile(ToPath(path));
+    if (!read)
+        ThrowFileError(read.error());
+    ResetModel();
+    ShowDataset(std::move(read).value());
+    m_projectFile = path;
+    m_modelModified = false;
+}
+
+void ProjectSession::FileNewClick()
+{
+    NewModel();
+}
+
+bool ProjectSession::NewModel()
+{
+    if (!OfferToSaveModel())
+        return false;
+    ResetModel();
+    m_projectFile.clear();
+    m_resultsFile.clear();
+    m_chartFile.clear();
+    m_state = SessionState::Working;
+    m_runAvailable = true;
+    m_window.SetPagesVisible(true);
+    m_window.SetActivePage(Page::Data);
+    m_window.SetCaption(QStringLiteral("TULVE"));
+    PageControl1Change();
+    m_modelModified = false;
+    return true;
+}
+
+void ProjectSession::FileOpenClick()
+{
+    const Page tab = m_state == SessionState::Working ? m_window.ActivePage() : Page::None;
+    if (tab == Page::Data) {
+        if (!OfferToSaveModel())
+            return;
+        const std::optional<QString> path = ChooseFile(FileCommand::Open, tab);
+        if (!path)
+            return;
+        ReadProject(*path);
+        m_window.SetCaption(QStringLiteral("TULVE - ") + QFileInfo(*path).fileName());
+    } else if (tab == Page::Results) {
+        // Only the results text is replaced: the data and the chart stay.
+        const std::optional<QString> path = ChooseFile(FileCommand::Open, tab);
+        if (!path)
+            return;
+        LoadResultsText(*path);
+        m_resultsFile = *path;
+    } else {
+        // The closed state: New first, so the window is back at work with an
+        // empty design whatever the dialog brings.
+        if (!NewModel())
+            return;
+        m_window.SetActivePage(Page::Data);
+        const std::optional<QString> path = ChooseFile(FileCommand::Open, Page::None);
+        if (!path)
+            return;
+        ReadProject(*path);
+    }
+}
+
+void ProjectSession::FileSaveClick()
+{
+    switch (m_window.ActivePage()) {
+    case Page::Data:
+        SaveProject();
+        return;
+    case Page::Results:
+        if (m_resultsFile.isEmpty())
+            FileSaveAsClick();
+        else
+            WriteResultsText(m_resultsFile);
+        return;
+    default:
+        if (m_chartFile.isEmpty())
+            FileSaveAsClick();
+        else
+            WriteChartBitmap(m_chartFile);
+        return;
+    }
+}
+
+void ProjectSession::FileSaveAsClick()
+{
+    const Page tab = m_window.ActivePage();
+    if (tab == Page::Data) {
+        SaveProjectAs();
+        return;
+    }
+    const std::optional<QString> path = ChooseFile(FileCommand::SaveAs, tab);
+    if (!path)
+        return;
+    if (tab == Page::Results) {
+        WriteResultsText(*path);
+        m_resultsFile = *path;
+    } else {
+        WriteChartBitmap(*path);
+        m_chartFile = *path;
+    }
+}
+
+void ProjectSession::FileCloseClick()
+{
+    m_window.SetActivePage(Page::Data);
+    // A failed save throws and ends Close here, with the model still open; a
+    // cancelled Save Project As goes on without saving.
+    OfferToSaveModel();
+    // Answered: the model is closed and must not be asked about again.
+    m_modelModified = false;
+
+    m_state = SessionState::Closed;
+    m_window.SetPagesVisible(false);
+    PageControl1Change();
+    m_dataset->Resize(0, 0, 0);
+    StartNewModel();
+    m_projectFile.clear();
+    m_resultsFile.clear();
+    m_chartFile.clear();
+    m_window.SetResultsText({});
+    m_series.Clear();
+    m_lastRun.reset();
+    m_window.SetCaption(QStringLiteral("TULVE"));
+}
+
+void ProjectSession::ToolsImportClick()
+{
+    m_window.SetActivePage(Page::Data);
+    if (m_state != SessionState::Working || m_window.ActivePage() != Page::Data)
+        return;
+    const std::optional<QString> path = ChooseFile(FileCommand::Import, Page::Data);
+    if (!path)
+        return;
+    const ProjectDimensions shape = m_acceptedShape;
+    Expected<NestedDataset> read =
+        ReadImportFile(ToPath(*path), shape.Sites, shape.Samples, shape.Analyses);
+    const long long perSite = 1 + static_cast<long long>(shape.Samples) * shape.Analyses;
+    const long long due = perSite * shape.Sites;
+    const long long tokens = CountTokens(*path);
+    if (!read) {
+        // Dimensions on the Data tab larger than the file's are the common
+        // mistake; the reader then stops at the first token out of place.
+        const FileError& error = read.error();
+        const QString why =
+            error.Line > 0 && tokens < due
+                ? QStringLiteral(" The file holds %1 words and numbers where the Data tab's %2 "
+                                 "sites of %3 x %4 values call for %5; nothing was imported.")
+                      .arg(tokens)
+                      .arg(shape.Sites)
+                      .arg(shape.Samples)
+                      .arg(shape.Analyses)
+                      .arg(due)
+                : QStringLiteral(" Nothing was imported.");
+        throw std::runtime_error(error.Message + why.toStdString());
+    }
+    // The file's values replace the grid's at the same shape; the cells a
+    // smaller design put aside belonged to the model they replace.
+    StartNewModel();
+    ShowDataset(std::move(read).value());
+    m_importFile = *path;
+    m_modelModified = false;
+
+    if (tokens > due) {
+        const long long sites = (tokens - due + perSite - 1) / perSite;
+        m_prompts.Notice(
+            QStringLiteral("Imported the first %1 sites of \"%2\", as the Data tab's dimensions "
+                           "call for; %3 more %4 in the file %5 left out.")
+                .arg(shape.Sites)
+                .arg(Shown(*path))
+                .arg(sites)
+                .arg(sites == 1 ? QStringLiteral("site") : QStringLiteral("sites"))
+                .arg(sites == 1 ? QStringLiteral("was") : QStringLiteral("were")));
+    }
+}
+
+void ProjectSession::ToolsExportClick()
+{
+    if (m_state != SessionState::Working || m_window.ActivePage() != Page::Data)
+        return;
+    const std::optional<QString> path = ChooseFile(FileCommand::Export, Page::Data);
+    if (!path)
+        return;
+    NestedDataset dataset = DatasetFromGrid();
+    if (const WriteStatus failed = WriteExportFile(ToPath(*path), dataset))
+        ThrowFileError(*failed);
+    *m_dataset = std::move(dataset);
+    m_exportFile = *path;
+    m_modelModified = false;
+}
+
 void ProjectSession::ReleaseDataset() noexcept
 {
     // Resize(0, 0, 0) would build the empty arrays before dropping the old
@@ -311,6 +698,7 @@ void ProjectSession::ReleaseDataset() noexcept
     static_assert(std::is_nothrow_default_constructible_v<NestedDataset>);
     static_assert(std::is_nothrow_move_assignable_v<NestedDataset>);
     *m_dataset = NestedDataset();
+    m_lastRun.reset();
 }
 
 } // namespace tulve

@@ -2,8 +2,10 @@
 
 #include "files/ProjectFile.h"
 #include "session/CommandStates.h"
+#include "session/FileDialogSettings.h"
 #include "session/GridEdits.h"
 #include "session/Page.h"
+#include "session/RunRecord.h"
 
 #include <memory>
 #include <optional>
@@ -65,8 +67,20 @@ public:
     bool RunAvailable() const noexcept { return m_runAvailable; }
     // The spinner positions of the dataset's current shape.
     const ProjectDimensions& AcceptedShape() const noexcept { return m_acceptedShape; }
+    // The data and settings of the latest Run, which the uncertainty statement
+    // rests on; null before the first Run.
+    const RunRecord* LastRun() const noexcept { return m_lastRun.get(); }
     // The enabling inputs of this moment, for EnabledCommands.
     CommandContext Context() const;
+
+    // The current file of each kind, as full paths; empty for none.
+    const QString& ProjectFile() const noexcept { return m_projectFile; }
+    const QString& ResultsFile() const noexcept { return m_resultsFile; }
+    const QString& ChartFile() const noexcept { return m_chartFile; }
+    const QString& ImportFile() const noexcept { return m_importFile; }
+    const QString& ExportFile() const noexcept { return m_exportFile; }
+    // The shared file dialogs' settings as the last command left them.
+    const FileDialogs& Dialogs() const noexcept { return m_dialogs; }
 
     // The session's share of the window's creation: the outlier factor and β,
     // the grid and the dataset shaped to the spinners, the results cleared,
@@ -88,6 +102,23 @@ public:
 
     void RunButtonClick();
     void SetProportionofOutliers1Click();
+
+    // The project commands. Open, Save and Save As act on the file kind of the
+    // active tab: a project on the Data tab, the results text on the Results
+    // tab, the chart's bitmap on the Chart tab. A file that cannot be read
+    // completely or written throws with a message naming the file and the
+    // reason, and leaves the model, the current files and the caption as they
+    // were. Only what saves or replaces the grid's data clears ModelModified;
+    // results and chart files leave it alone. New and Open of a project first
+    // ask "Save Changes to the Model?" while it is set; a cancelled Save
+    // Project As then cancels them.
+    void FileNewClick();
+    void FileOpenClick();
+    void FileSaveClick();
+    void FileSaveAsClick();
+    void FileCloseClick();
+    void ToolsImportClick();
+    void ToolsExportClick();
 
     // The grid's clipboard (GridEdits.h) in the user's locale. A paste that
     // needs more sites grows them through RowEditChange; each edit sets
@@ -111,6 +142,28 @@ private:
     bool SetSites(int sites);
     // Why a run's pie has no slice to draw; empty when it has one.
     QString NoPieReason() const;
+    void ResetModel();
+    // New; returns false when the user cancelled it while saving the model.
+    bool NewModel();
+    // While ModelModified is set, asks whether to save the project and saves it
+    // on Yes. Returns false when the command that asked is to stop: the user
+    // cancelled Save Project As.
+    bool OfferToSaveModel();
+    // Save and Save As of the project; return false when the dialog was cancelled.
+    bool SaveProject();
+    bool SaveProjectAs();
+    // The chosen path with the dialog's default extension, or nothing on Cancel.
+    std::optional<QString> ChooseFile(FileCommand command, Page tab);
+    // A new dataset of the accepted shape with the grid's texts; throws
+    // CellConversionError naming the cell and shows it. The session's dataset
+    // is not touched, so a refused cell leaves it as it was.
+    NestedDataset DatasetFromGrid();
+    // Makes `dataset` the model, shaping spinners and grid to it, and shows it.
+    void ShowDataset(NestedDataset dataset);
+    void WriteProject(const QString& path, NestedDataset& dataset);
+    void WriteResultsText(const QString& path);
+    void WriteChartBitmap(const QString& path);
+    void ReadProject(const QString& path);
     // The grid-to-dataset transfer in the user's locale; a refused cell is
     // shown before the error goes on to the user.
     void TransferGridToDataset();
@@ -125,6 +178,8 @@ private:
     std::unique_ptr<NestedDataset> m_dataset;
     std::unique_ptr<AnalysisResults> m_results;
     std::unique_ptr<ResultsReport> m_report;
+    std::unique_ptr<RunRecord> m_lastRun;
+    long long m_runCount = 0;
 
     double m_outlierFactor = 0.0;
     float m_beta = 0.0f;
@@ -141,6 +196,7 @@ private:
     QString m_chartFile;
     QString m_importFile;
     QString m_exportFile;
+    FileDialogs m_dialogs;
 };
 
 } // namespace tulve

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 namespace tulve {
 namespace {
@@ -48,10 +49,27 @@ TEST(FormatFigure, GeneralFormatAtTheHardSpots)
         {"grid: below one million fixed", 999999, 6, "999999"},
         {"grid: one million scientific", 1e6, 6, "1E006"},
         {"grid: rounding up to one million", 999999.5, 6, "1E006"},
+        {"one digit: a tie rounds away", 0.25, 1, "0.3"},
+        {"one digit: fixed up to one integer digit", 9.4, 1, "9"},
+        {"one digit: carry out of the fixed range", 9.5, 1, "1E001"},
+        {"most digits: the binary value's own", 0.1, 39,
+         "0.100000000000000005551115123125782702118"},
+        {"most digits: rounded on the digit after", 2.0 / 3.0, 39,
+         "0.666666666666666629659232512494781985879"},
     };
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(FormatFigure(c.value, c.precision), c.text);
+    }
+}
+
+TEST(FormatFigure, RefusesAPrecisionOutsideItsRange)
+{
+    for (int precision : {kMinFigurePrecision - 1, -8, kMaxFigurePrecision + 1, 767,
+                          std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
+        SCOPED_TRACE(precision);
+        EXPECT_THROW(FormatFigure(16.5, precision), std::invalid_argument);
+        EXPECT_THROW(FormatFigure(0.0, precision), std::invalid_argument) << "whatever the value";
     }
 }
 

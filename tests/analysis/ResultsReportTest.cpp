@@ -7,9 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
-#include <unistd.h>
 #include <vector>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace tulve {
 namespace {
@@ -84,6 +88,71 @@ TEST(ResultsReport, EachRunEmptiesTheFileAndCloseIsIdempotent)
     EXPECT_EQ(test::ReadText(path.string()), ResultsReport::Text(ElevenCharacterCells()));
     EXPECT_FALSE(report.WriteFailed());
     std::filesystem::remove(path);
+}
+
+TEST(ResultsReport, LinksAreFollowedAndOtherFilesNeverOpened)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("tulve-report-dir-" + std::to_string(::getpid()));
+    const fs::path path = dir / "Results.txt";
+    struct Case
+    {
+        const char* name;
+        std::function<bool()> setUp; // false: not possible here
+        const char* reason;          // nothing: the report opens
+    };
+    const Case cases[] = {
+        {"an earlier report of mode 0600",
+         [&] {
+             std::ofstream(path) << "an earlier report\n";
+             fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+             return true;
+         },
+         nullptr},
+        {"a link to a report elsewhere",
+         [&] {
+             std::ofstream(dir / "kept.txt") << "an earlier report\n";
+             fs::create_symlink("kept.txt", path);
+             return true;
+         },
+         nullptr},
+        {"a named pipe without a reader", [&] { return ::mkfifo(path.c_str(), 0644) == 0; },
+         "it is a named pipe, not a regular file"},
+        {"a link to a device like /dev/full",
+         [&] {
+             fs::create_symlink("full", path);
+             return ::mknod((dir / "full").c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
+         },
+         "which is a device, not a regular file"},
+        {"a folder", [&] { return fs::create_directory(path); }, "it is a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        if (!c.setUp()) {
+            std::cout << "[ SKIPPED  ] " << c.name << ": cannot be set up here\n";
+            continue;
+        }
+        const fs::file_type before = fs::symlink_status(path).type();
+        const fs::perms mode = fs::status(path).permissions();
+        ResultsReport report;
+        std::string reason;
+        const bool opened = report.OpenReport(path, &reason);
+        report.WriteReportTables(ElevenCharacterCells());
+        report.CloseReport();
+        EXPECT_EQ(fs::symlink_status(path).type(), before);
+        if (c.reason == nullptr) {
+            EXPECT_TRUE(opened) << reason;
+            EXPECT_EQ(test::ReadText(path.string()), ResultsReport::Text(ElevenCharacterCells()));
+            EXPECT_EQ(fs::status(path).permissions(), mode);
+        } else {
+            EXPECT_FALSE(opened);
+            EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+        }
+    }
+    fs::remove_all(dir);
 }
 
 } // namespace

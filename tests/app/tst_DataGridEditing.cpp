@@ -111,7 +111,9 @@ private Q_SLOTS:
     void CopyCutClearAndSelectAllOnTheGridsKeys();
 
     void ChangingAnalysesKeepsEveryValueInPlace();
+    void SitesCutOffComeBackUntilANewModel_data();
     void SitesCutOffComeBackUntilANewModel();
+    void CutOffCellsNeverEnterARun();
     void RunAppliesADimensionTypedButNotConfirmed_data();
     void RunAppliesADimensionTypedButNotConfirmed();
 
@@ -359,32 +361,75 @@ void TestDataGridEditing::ChangingAnalysesKeepsEveryValueInPlace()
     QCOMPARE(m_fixture.Cell(6, 2), QStringLiteral("48"));
 }
 
+void TestDataGridEditing::SitesCutOffComeBackUntilANewModel_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("kept");
+    QTest::addRow("no command") << "" << true;
+    QTest::addRow("cancelled Open") << "cancelled Open" << true;
+    QTest::addRow("New") << "New" << false;
+    QTest::addRow("Open") << "Open" << false;
+    QTest::addRow("Close, then New") << "Close" << false;
+    QTest::addRow("Import") << "Import" << false;
+}
+
 void TestDataGridEditing::SitesCutOffComeBackUntilANewModel()
 {
+    QFETCH(QString, command);
+    QFETCH(bool, kept);
     TMainForm& form = m_fixture.Form();
+    tulve::ScriptedPrompts& prompts = m_fixture.Prompts();
     form.RowEdit->setValue(40);
     form.DataGridCells->SetCell(0, 40, QStringLiteral("CU-40"));
     form.DataGridCells->SetCell(4, 40, QStringLiteral("17.5"));
 
+    // One click too many on the down arrow.
     form.RowEdit->stepDown();
     QCOMPARE(form.DataGridCells->RowCount(), 40);
     QCOMPARE(form.Dataset().SiteCount(), 39);
-    form.RowEdit->stepUp();
-    QCOMPARE(m_fixture.Cell(0, 40), QStringLiteral("CU-40"));
-    QCOMPARE(m_fixture.Cell(4, 40), QStringLiteral("17.5"));
+    QVERIFY(form.DataGridCells->HasCellsAside());
 
-    // While aside, a cell never enters a run: the 39 sites are complete.
-    form.RowEdit->setValue(2);
-    m_fixture.Type(kWorkedExample);
-    form.RunButton->trigger();
-    QCOMPARE(form.Dataset().SiteCount(), 2);
-    QCOMPARE(form.Series1->Count(), 3);
+    if (command == "cancelled Open") {
+        prompts.AnswerOpenFile(std::nullopt);
+        form.FileOpen->trigger();
+    } else if (command == "New") {
+        form.FileNew->trigger();
+    } else if (command == "Open") {
+        prompts.AnswerOpenFile(QStringLiteral(TULVE_EXAMPLES_DIR "/worked-2x2x2.prj"));
+        form.FileOpen->trigger();
+    } else if (command == "Close") {
+        form.FileClose->trigger();
+        form.FileNew->trigger();
+    } else if (command == "Import") {
+        QFile file(m_fixture.Path(QStringLiteral("sites.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (int site = 1; site <= 39; ++site)
+            file.write(QByteArray("S") + QByteArray::number(site) + " 1 2 3 4\n");
+        file.close();
+        prompts.AnswerOpenFile(file.fileName());
+        form.ToolsImport->trigger();
+        QCOMPARE(m_fixture.Cell(4, 39), QStringLiteral("4"));
+    }
+    QCOMPARE(form.DataGridCells->HasCellsAside(), kept);
 
-    form.Session().StartNewModel();
-    form.PageControl1->setCurrentIndex(0);
     form.RowEdit->setValue(40);
-    QCOMPARE(m_fixture.Cell(0, 40), QString());
-    QCOMPARE(m_fixture.Cell(4, 40), QString());
+    QCOMPARE(m_fixture.Cell(0, 40), kept ? QStringLiteral("CU-40") : QString());
+    QCOMPARE(m_fixture.Cell(4, 40), kept ? QStringLiteral("17.5") : QString());
+}
+
+void TestDataGridEditing::CutOffCellsNeverEnterARun()
+{
+    TMainForm& form = m_fixture.Form();
+    form.AnalysesEdit->setValue(3);
+    m_fixture.Type({{"S1", "10", "11", "999", "12", "13", "999"},
+                    {"S2", "20", "21", "999", "22", "23", "999"}});
+    form.RowEdit->setValue(3);
+    form.DataGridCells->SetCell(1, 3, QStringLiteral("999"));
+    form.RowEdit->setValue(2);
+    form.AnalysesEdit->setValue(2);
+    form.RunButton->trigger();
+    QCOMPARE(form.Memo1->toPlainText().toUtf8(),
+             MainFormFixture::ReadFile(QStringLiteral(TULVE_TEST_DATA_DIR "/worked-2x2x2.report")));
 }
 
 void TestDataGridEditing::RunAppliesADimensionTypedButNotConfirmed_data()

@@ -287,10 +287,19 @@ void TestMainFormStates::ExitAsksFirst()
     form.DataGridSelectCell();
 
     m_fixture.Prompts().AnswerQuestion(yes);
+    if (yes)
+        m_fixture.Prompts().AnswerQuestion(false); // Close: do not save the changes
     form.FileExit->trigger();
 
-    QCOMPARE(m_fixture.Prompts().Last().Kind, PromptKind::Question);
-    QCOMPARE(m_fixture.Prompts().Last().Text, QStringLiteral("Exit Program?"));
+    QStringList questions;
+    for (const tulve::AskedPrompt& asked : m_fixture.Prompts().Asked()) {
+        QCOMPARE(asked.Kind, PromptKind::Question);
+        questions << asked.Text;
+    }
+    QStringList expected{QStringLiteral("Exit Program?")};
+    if (yes)
+        expected << QStringLiteral("Save Changes to the Model?");
+    QCOMPARE(questions, expected);
     QCOMPARE(form.isVisible(), !yes);
     if (!yes) {
         QCOMPARE(m_fixture.Cell(4, 2), QStringLiteral("23"));

@@ -23,6 +23,7 @@
 #include "analysis/ResultsReport.h"
 #include "chart/PieSeries.h"
 #include "dataset/NestedDataset.h"
+#include "files/ProjectFile.h"
 
 using tulve::PromptKind;
 
@@ -47,6 +48,35 @@ QByteArray CoreReport(const QList<QStringList>& rows, double outlierFactor)
     tulve::AnalysisResults results;
     tulve::RunAnalysis(dataset, outlierFactor, tulve::kConsistencyConstant, results, report,
                        [](const tulve::ChartSlice&) {});
+    return QByteArray::fromStdString(text.str());
+}
+
+const QString kNdSurvey = QStringLiteral(TULVE_TEST_DATA_DIR "/nd-isotope-8x2x2.prj");
+
+// The site lines of a project file as a user types them: reference, values.
+QList<QStringList> SiteRows(const QString& path)
+{
+    const QStringList lines =
+        QString::fromUtf8(MainFormFixture::ReadFile(path)).split(QLatin1Char('\n'));
+    QList<QStringList> rows;
+    for (qsizetype line = 3; line < lines.size(); ++line)
+        if (!lines[line].trimmed().isEmpty())
+            rows << lines[line].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return rows;
+}
+
+// What tulve-cli prints for a project file: the file read, the core's report.
+QByteArray CliReport(const QString& path)
+{
+    tulve::Expected<tulve::NestedDataset> read = tulve::ReadProjectFile(path.toStdString());
+    if (!read)
+        return QByteArray::fromStdString(read.error().Message);
+    std::ostringstream text;
+    tulve::ResultsReport report;
+    report.OpenReport(text);
+    tulve::AnalysisResults results;
+    tulve::RunAnalysis(read.value(), tulve::kDefaultOutlierFactor, tulve::kConsistencyConstant,
+                       results, report, [](const tulve::ChartSlice&) {});
     return QByteArray::fromStdString(text.str());
 }
 
@@ -81,6 +111,7 @@ private Q_SLOTS:
     void NewFactorChangesTheNextRun();
     void SpinnerRefusesAShapeTooLarge_data();
     void SpinnerRefusesAShapeTooLarge();
+    void LostDigitsGiveOneNoticeOnceTheResultsAreShown();
     void GridGrowsTo32000SitesOfUniformRows();
 
 private:
@@ -227,20 +258,19 @@ void TestRunCommand::ReportThatCannotBeOpenedIsNoticed()
     m_fixture.Create(
         true, [](const QDir& folder) { folder.mkpath(QStringLiteral("Results/Results.txt")); });
     TMainForm& form = m_fixture.Form();
+    form.Memo1->setPlainText(QStringLiteral("the text of an earlier run"));
     m_fixture.Prompts().ExpectNotice();
-    m_fixture.Prompts().ExpectError();
     RunWorkedExample();
 
     const QList<tulve::AskedPrompt>& asked = m_fixture.Prompts().Asked();
-    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked.size(), 1);
     QCOMPARE(asked[0].Text, QStringLiteral("Cannot open results output file"));
-    QVERIFY2(asked[1].Text.startsWith(QStringLiteral("Cannot open file \"")) &&
-                 asked[1].Text.contains(QStringLiteral("Results.txt")),
-             qPrintable(asked[1].Text));
-    // The run itself went through.
+    // The run itself went through, and the Results tab shows its report, not
+    // what stood there before.
     QCOMPARE(form.Series1->Count(), 3);
     QCOMPARE(form.ActivePage(), TMainForm::Page::Chart);
     QVERIFY(!form.RunButton->isEnabled());
+    QCOMPARE(form.Memo1->toPlainText().toUtf8(), GoldenReport());
 }
 
 void TestRunCommand::EqualValuesRunToTheEnd()
@@ -425,6 +455,33 @@ void TestRunCommand::GridGrowsTo32000SitesOfUniformRows()
     form.RowEdit->setValue(2);
     QCOMPARE(form.DataGrid->model()->rowCount(), 2);
     QCOMPARE(form.Dataset().SiteCount(), 2);
+}
+
+void TestRunCommand::LostDigitsGiveOneNoticeOnceTheResultsAreShown()
+{
+    m_fixture.Create();
+    TMainForm& form = m_fixture.Form();
+    form.RowEdit->setValue(8);
+    m_fixture.Type(SiteRows(kNdSurvey));
+    QCOMPARE(m_fixture.Cell(1, 1), QStringLiteral("0.5126125"));
+
+    for (int run = 1; run <= 2; ++run) {
+        m_fixture.Prompts().ClearAsked();
+        m_fixture.Prompts().ExpectNotice();
+        form.PageControl1->setCurrentIndex(0);
+        form.RunButton->trigger();
+        const QList<tulve::AskedPrompt>& asked = m_fixture.Prompts().Asked();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked[0].Kind, PromptKind::Notice);
+        for (const char* named :
+             {"classical Analysis standard deviation 3", "classical Sampling standard deviation 3",
+              "Subtract the same constant from every value (for instance 0.51263"})
+            QVERIFY2(asked[0].Text.contains(QLatin1String(named)), qPrintable(asked[0].Text));
+        QVERIFY(!asked[0].Text.contains(QStringLiteral("robust iteration was stopped")));
+        // The results it speaks of are on screen, untouched by the check.
+        QCOMPARE(form.ActivePage(), TMainForm::Page::Chart);
+        QCOMPARE(form.Memo1->toPlainText().toUtf8(), CliReport(kNdSurvey));
+    }
 }
 
 QTEST_MAIN(TestRunCommand)

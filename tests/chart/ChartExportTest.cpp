@@ -7,8 +7,12 @@
 #include "chart/ResultsChart.h"
 
 #include <cmath>
+#include <csignal>
+#include <filesystem>
 #include <memory>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -58,6 +62,9 @@ private Q_SLOTS:
     void unwritablePathsSayWhy_data();
     void unwritablePathsSayWhy();
     void emptySizeIsRefusedAndLeavesAnOldFile();
+    void failedWriteLeavesTheOldFileWhole_data();
+    void failedWriteLeavesTheOldFileWhole();
+    void linksAreWrittenThroughAndPipesRefused();
 
 private:
     std::unique_ptr<PieChart> m_chart;
@@ -202,8 +209,10 @@ void ChartExportTest::unwritablePathsSayWhy_data()
                                     << "No such file or directory";
     QTest::addRow("folder is a file") << "plain.txt/chart.svg"
                                       << "Not a directory";
+    // With an old chart there that may be written: not in place, where a
+    // failure would leave half a file.
     QTest::addRow("read-only folder") << "locked/chart.bmp"
-                                      << "Permission denied";
+                                      << "cannot create a file in %1 (Permission denied)";
 }
 
 void ChartExportTest::unwritablePathsSayWhy()
@@ -217,8 +226,13 @@ void ChartExportTest::unwritablePathsSayWhy()
         if (geteuid() == 0)
             QSKIP("the superuser writes into read-only folders");
         QVERIFY(QDir(m_dir->path()).mkdir("locked"));
+        QFile old(m_dir->filePath(where));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("an old chart");
+        old.close();
         QVERIFY(
             QFile::setPermissions(m_dir->filePath("locked"), QFile::ReadOwner | QFile::ExeOwner));
+        reason = reason.arg(m_dir->filePath("locked"));
     }
     const QString path = m_dir->filePath(where);
 
@@ -232,6 +246,11 @@ void ChartExportTest::unwritablePathsSayWhy()
         !ExportChart(*m_chart, std::filesystem::path(path.toStdString()), kChartTabSize, &message));
     QCOMPARE(QString::fromStdString(message), error);
     QVERIFY(!ExportChart(*m_chart, path, kChartTabSize));
+    if (where.startsWith("locked")) {
+        QCOMPARE(Contents(path), QByteArray("an old chart"));
+        QFile::setPermissions(m_dir->filePath("locked"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
 }
 
 void ChartExportTest::emptySizeIsRefusedAndLeavesAnOldFile()
@@ -243,6 +262,58 @@ void ChartExportTest::emptySizeIsRefusedAndLeavesAnOldFile()
     QVERIFY(!SaveChartAsBitmap(*m_chart, path, QSize(0, 409), &error));
     QCOMPARE(error, "Cannot write chart file " + path + ": the chart size 0 x 409 has no pixels");
     QCOMPARE(Contents(path), before);
+}
+
+void ChartExportTest::failedWriteLeavesTheOldFileWhole_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addRow("svg") << "chart.svg";
+    QTest::addRow("png") << "chart.png";
+    QTest::addRow("bmp") << "chart.bmp";
+}
+
+void ChartExportTest::failedWriteLeavesTheOldFileWhole()
+{
+    // A file size limit of 4096 bytes fails write(2) part way through every
+    // format, as a full disk does.
+    QFETCH(QString, name);
+    const QString path = m_dir->filePath(name);
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("an old chart\n");
+    old.close();
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved = {};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limited = saved;
+    limited.rlim_cur = 4096;
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    QString error;
+    const bool written = ExportChart(*m_chart, path, kChartTabSize, &error);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    QVERIFY(!written);
+    QCOMPARE(error, "Cannot write chart file " + path + ": File too large");
+    QCOMPARE(Contents(path), QByteArray("an old chart\n"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+void ChartExportTest::linksAreWrittenThroughAndPipesRefused()
+{
+    namespace fs = std::filesystem;
+    const fs::path dir(m_dir->path().toStdString());
+    fs::create_symlink("real.png", dir / "link.png");
+    QVERIFY(ExportChart(*m_chart, m_dir->filePath("link.png"), kChartTabSize));
+    QVERIFY(fs::is_symlink(dir / "link.png"));
+    QVERIFY(Contents(m_dir->filePath("real.png")).startsWith("\x89PNG"));
+
+    // A pipe would be replaced by a regular file, or with no reader block.
+    QCOMPARE(::mkfifo((dir / "pipe.svg").c_str(), 0644), 0);
+    QString error;
+    QVERIFY(!ExportChart(*m_chart, m_dir->filePath("pipe.svg"), kChartTabSize, &error));
+    QCOMPARE(error, "Cannot write chart file " + m_dir->filePath("pipe.svg") +
+                        ": it is a named pipe, not a regular file");
+    QVERIFY(fs::is_fifo(dir / "pipe.svg"));
 }
 
 QTEST_MAIN(ChartExportTest)

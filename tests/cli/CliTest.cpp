@@ -1,4 +1,6 @@
 #include "cli/CliOptions.h"
+#include "cli/ResultsJson.h"
+#include "files/PrintableText.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace tulve {
 namespace {
@@ -46,11 +51,14 @@ protected:
         return path;
     }
 
-    Outcome Call(const std::string& arguments)
+    // `shell` runs before the call (limits, traps), `redirect` after its
+    // arguments (standard output elsewhere).
+    Outcome Call(const std::string& arguments, const std::string& shell = {},
+                 const std::string& redirect = {})
     {
         const auto err = m_dir / "stderr.txt";
-        const std::string command = std::string("'") + TULVE_CLI + "' " + arguments + " 2>'" +
-                                    err.string() + "' </dev/null";
+        const std::string command = shell + std::string(" '") + TULVE_CLI + "' " + arguments + " " +
+                                    redirect + " 2>'" + err.string() + "' </dev/null";
         Outcome outcome;
         FILE* pipe = ::popen(command.c_str(), "r");
         char buffer[4096];
@@ -66,6 +74,7 @@ protected:
 };
 
 const std::string kWorked = TULVE_EXAMPLES_DIR "/worked-2x2x2.prj";
+const std::string kLakeLead = TULVE_EXAMPLES_DIR "/lake-lead-12x3x2.prj";
 
 TEST_F(Cli, PrintsTheReportByteForByte)
 {
@@ -87,6 +96,7 @@ TEST_F(Cli, EveryShippedExampleAnalyses)
         EXPECT_EQ(run.Status, 0) << run.Err;
         EXPECT_EQ(std::count(run.Out.begin(), run.Out.end(), '\n'), 27);
         EXPECT_EQ(run.Out.find("NAN"), std::string::npos);
+        EXPECT_EQ(run.Err, "") << "no precision warning";
     }
     EXPECT_GE(examples, 3);
 }
@@ -105,11 +115,14 @@ TEST_F(Cli, JsonAndCsvCarryEveryFigure)
 {
     const Outcome json = Call("--format json '" + kWorked + "'");
     EXPECT_EQ(json.Status, 0);
-    for (const char* piece :
-         {"\"sites\": 2", "\"outlier_factor\": 1.5",
-          "\"standard_deviation\": {\"value\": 7.9335713, \"text\": \"7.9335713\"}",
-          "\"relative_uncertainty\": {\"value\": 20.60667", "\"text\": \"20.606677\"}",
-          "\"sum_of_squares\": {\"value\": 200, \"text\": \"200\"}"})
+    for (const std::string& piece : std::vector<std::string>{
+             std::string("\"sites\": 2"), std::string("\"outlier_factor\": 1.5"),
+             "\"standard_deviation\": {\"value\": 7.9335713, \"text\": \"7.9335713\"",
+             "\"relative_uncertainty\": {\"value\": 20.60667", "\"text\": \"20.606677\"",
+             "\"sum_of_squares\": {\"value\": 200, \"text\": \"200\", \"trustworthy_digits\": 8, "
+             "\"double_value\": 200}",
+             "\"format_version\": " + std::to_string(kResultsJsonVersion) + ",",
+             std::string("\"precision_warning\": null\n")})
         EXPECT_NE(json.Out.find(piece), std::string::npos) << piece << "\n" << json.Out;
 
     const Outcome csv = Call("--format csv '" + kWorked + "'");
@@ -118,6 +131,90 @@ TEST_F(Cli, JsonAndCsvCarryEveryFigure)
     EXPECT_NE(csv.Out.find("robust,Measurement,16.5,8.1136751,,,1.7000508,4.3902431,20.606677\n"),
               std::string::npos)
         << csv.Out;
+}
+
+// How each robust stage ended, for designs that end it otherwise than by the
+// designed test.
+TEST_F(Cli, JsonSaysHowEachRobustStageEnded)
+{
+    const std::string top = "3.4028234e38 ";
+    std::string overflow = "2\n2\n2\nA ";
+    for (int n = 0; n < 4; ++n)
+        overflow += top;
+    overflow += "\nB ";
+    for (int n = 0; n < 4; ++n)
+        overflow += top;
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        const char* factor;
+        const char* iterations;
+    };
+    const Case cases[] = {
+        {"overflow.prj", overflow + "\n", "1.5",
+         "\"robust_iterations\": [{\"level\": \"Analysis\", \"passes\": 1, \"end\": "
+         "\"converged\", \"period\": 0}, {\"level\": \"Sampling\", \"passes\": 0, \"end\": "
+         "\"not_a_number\", \"period\": 0}, {\"level\": \"Geochemical\", \"passes\": 0, "
+         "\"end\": \"not_a_number\", \"period\": 0}]"},
+        {"six-pass-cycle.prj",
+         "5\n4\n3\n"
+         "A -2.8 -2.98 -2.81 0.9 0.73 0.8 0.79 0.8 0.94 2.8 3 2.82 \n"
+         "B -2.3 -2.7 -2.59 4.75 4.66 4.5 -6.23 -6.33 -6.5 5.8 5.74 5.9 \n"
+         "C -0.51 -0.55 -0.54 -5.4 -5.29 -5.3 -1.2 -1.26 -1.37 -3.1 -2.7 -2.9 \n"
+         "D 4.5 4.53 4.41 -0.51 -0.45 -0.43 -0.86 -0.7 -0.75 2.04 2.05 1.9 \n"
+         "E -0.52 -0.54 -0.4 2.86 2.66 2.6 -2.8 -2.8 -2.8 1.08 1.01 1.1 \n",
+         "3", "{\"level\": \"Sampling\", \"passes\": 13, \"end\": \"cycle\", \"period\": 6}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome run = Call(std::string("--format json --factor ") + c.factor + " '" +
+                                 Fixture(c.name, c.text).string() + "'");
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(run.Out.rfind(
+                      "{\n  \"format_version\": " + std::to_string(kResultsJsonVersion) + ",\n", 0),
+                  0u)
+            << run.Out;
+        EXPECT_NE(run.Out.find(c.iterations), std::string::npos) << run.Out;
+    }
+}
+
+const std::string kNdSurvey = TULVE_TEST_DATA_DIR "/nd-isotope-8x2x2.prj";
+
+std::size_t Count(const std::string& text, const std::string& piece)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+        ++count;
+    return count;
+}
+
+TEST_F(Cli, LostDigitsGiveOneWarningLineAndStillSucceed)
+{
+    const Outcome run = Call("'" + kNdSurvey + "'");
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(std::count(run.Out.begin(), run.Out.end(), '\n'), 27);
+    EXPECT_NE(run.Out.find(" Standard Deviation     1.8624512E-005          1.2502914E-005        "
+                           "3.9999836E-006 "),
+              std::string::npos)
+        << "the report stays as it is\n"
+        << run.Out;
+    EXPECT_EQ(run.Err.rfind("tulve-cli: warning: ", 0), 0u) << run.Err;
+    EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+    for (const char* piece :
+         {"classical Sampling standard deviation 3", "classical Analysis standard deviation 3",
+          "Subtract the same constant from every value (for instance 0.51263"})
+        EXPECT_NE(run.Err.find(piece), std::string::npos) << piece << "\n" << run.Err;
+
+    const Outcome json = Call("--format json '" + kNdSurvey + "'");
+    EXPECT_EQ(json.Status, 0);
+    EXPECT_EQ(json.Err, run.Err);
+    // The double computation from the typed values, to 7 digits.
+    for (const char* piece : {"\"double_value\": 3.994957", "\"double_value\": 1.249063",
+                              "\"precision_warning\": \"Single precision has cost digits"})
+        EXPECT_NE(json.Out.find(piece), std::string::npos) << piece << "\n" << json.Out;
+    EXPECT_EQ(Count(json.Out, "\"trustworthy_digits\": "), 24u) << "every figure of the report";
+    EXPECT_EQ(Count(json.Out, "\"double_value\": "), 11u) << "every classical figure";
 }
 
 TEST_F(Cli, BadProjectFilesExitOneWithOneLine)
@@ -151,6 +248,84 @@ TEST_F(Cli, BadProjectFilesExitOneWithOneLine)
     EXPECT_NE(missing.Err.find("No such file or directory"), std::string::npos);
 }
 
+TEST_F(Cli, UnreadableInputsAreOneLineErrors)
+{
+    // What once aborted the program, read a value as 0, or split the message.
+    struct Case
+    {
+        const char* name;
+        std::string path;
+        const char* says;
+    };
+    const std::string huge = "1" + std::string(310, '0') + "e-1";
+    const Case cases[] = {
+        {"a read error", "/proc/self/mem", "/proc/self/mem: "},
+        {"1e309 spelled with zeros",
+         Fixture("huge.prj", "2\n2\n2\nA 1 " + huge + " 3 4\nB 5 6 7 8\n").string(),
+         "expected value 2 of 4"},
+        {"a line break in the name", (m_dir / "two\nlines.prj").string(), "two\\x0Alines.prj"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome run = Call("'" + c.path + "'");
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+        EXPECT_EQ(run.Err.rfind("tulve-cli: ", 0), 0u) << run.Err;
+        EXPECT_NE(run.Err.find(c.says), std::string::npos) << run.Err;
+    }
+    const Outcome marked =
+        Call("'" + Fixture("marked.prj", "\xEF\xBB\xBF" + ReadFile(kWorked)).string() + "'");
+    EXPECT_EQ(marked.Status, 0) << marked.Err;
+    EXPECT_EQ(marked.Out, ReadFile(TULVE_TEST_DATA_DIR "/worked-2x2x2.report"));
+}
+
+TEST_F(Cli, FailedWriteToStandardOutputIsAnError)
+{
+    struct Case
+    {
+        const char* name;
+        std::string shell;
+        const char* redirect;
+        const char* reason;
+    };
+    // Files may not grow beyond 512 bytes: room for the message on standard
+    // error, not for the output.
+    const std::string full = "trap '' XFSZ; ulimit -f 1;";
+    const std::string out = ">'" + (m_dir / "out.txt").string() + "'";
+    const Case cases[] = {
+        {"closed", "", ">&-", "Bad file descriptor"},
+        {"file that cannot grow", full, out.c_str(), "File too large"},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& arguments :
+             {std::string("--help"), "'" + kWorked + "'", "--format json '" + kWorked + "'"}) {
+            SCOPED_TRACE(std::string(c.name) + ": " + arguments);
+            const Outcome run = Call(arguments, c.shell, c.redirect);
+            EXPECT_EQ(run.Status, 1);
+            EXPECT_EQ(run.Err, std::string("tulve-cli: cannot write to standard output: ") +
+                                   c.reason + "\n");
+        }
+    }
+}
+
+TEST_F(Cli, JsonIsValidUtf8WhateverTheFileName)
+{
+    const auto path = Fixture("caf\xE9\x01.prj", ReadFile(kWorked));
+    const Outcome run = Call("--format json '" + path.string() + "'");
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Out.find("\"file\": \"" + m_dir.string() + "/caf\\ufffd\\u0001.prj\""),
+              std::string::npos)
+        << run.Out;
+    EXPECT_NE(run.Out.find("\"format_version\": " + std::to_string(kResultsJsonVersion)),
+              std::string::npos);
+    for (std::size_t i = 0; i < run.Out.size();) {
+        const std::size_t length = Utf8SequenceLength(run.Out, i);
+        ASSERT_NE(length, 0u) << "not UTF-8 at byte " << i;
+        i += length;
+    }
+}
+
 TEST_F(Cli, WrongUsageExitsTwo)
 {
     const char* usages[] = {"",
@@ -161,7 +336,15 @@ TEST_F(Cli, WrongUsageExitsTwo)
                             "--format xml x.prj",
                             "--bogus x.prj",
                             "a.prj b.prj",
-                            "--factor"};
+                            "--factor",
+                            "--uncertainty --bootstrap -1 x.prj",
+                            "--uncertainty --bootstrap 2.5 x.prj",
+                            "--uncertainty --bootstrap 10000001 x.prj",
+                            "--log --seed -3 x.prj",
+                            "--log --seed 18446744073709551616 x.prj",
+                            "--uncertainty --threads many x.prj",
+                            "--bootstrap 100 x.prj",
+                            "--seed 7 x.prj"};
     for (const char* arguments : usages) {
         SCOPED_TRACE(arguments);
         const Outcome run = Call(arguments);
@@ -172,6 +355,116 @@ TEST_F(Cli, WrongUsageExitsTwo)
     const Outcome help = Call("--help");
     EXPECT_EQ(help.Status, 0);
     EXPECT_EQ(help.Out, CliUsage());
+}
+
+TEST_F(Cli, UncertaintyTableFollowsTheUnchangedReport)
+{
+    const Outcome plain = Call("'" + kLakeLead + "'");
+    const Outcome run = Call("--uncertainty '" + kLakeLead + "'");
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    ASSERT_EQ(run.Out.substr(0, plain.Out.size()), plain.Out);
+    const std::string table = run.Out.substr(plain.Out.size());
+    for (const char* piece :
+         {" UNCERTAINTY STATEMENT (95% confidence", " CLASSICAL ANOVA: Mean = 41.18417",
+          " Measurement  2.8682494     Graybill-Wang MLS sum  2.309334      3.8925221     "
+          "13.928893     11.214668     18.903002     29.582688     2.0434812     14.231715\n",
+          " (nu_eff, k and the t-based figure from the robust mean squares: an approximation)",
+          "bootstrap BCa", "bootstrap percentile", "2000 resamples of whole sites, seed 1;"})
+        EXPECT_NE(table.find(piece), std::string::npos) << piece << "\n" << table;
+    EXPECT_EQ(table.find("LOG-SCALE"), std::string::npos);
+
+    const Outcome log = Call("--log --bootstrap 0 '" + kLakeLead + "'");
+    EXPECT_EQ(log.Status, 0) << log.Err;
+    EXPECT_NE(log.Out.find(" LOG-SCALE UNCERTAINTY STATEMENT"), std::string::npos) << log.Out;
+    EXPECT_NE(log.Out.find("geometric mean (GM) = "), std::string::npos);
+    EXPECT_NE(log.Out.find("No bootstrap: the robust block has no confidence intervals."),
+              std::string::npos);
+}
+
+// The acceptance test of the bootstrap from the outside: byte for byte the
+// same statement on one thread and on every core, and the seed matters.
+TEST_F(Cli, SameSeedSameStatementOnOneThreadAndOnAllCores)
+{
+    const std::string file = " '" + kLakeLead + "'";
+    const Outcome one = Call("--uncertainty --log --seed 42 --threads 1" + file);
+    EXPECT_EQ(one.Status, 0) << one.Err;
+    EXPECT_EQ(Call("--uncertainty --log --seed 42" + file).Out, one.Out);
+    EXPECT_NE(one.Out.find("seed 42;"), std::string::npos);
+    EXPECT_NE(Call("--uncertainty --log --seed 43" + file).Out, one.Out);
+    EXPECT_EQ(Call("--uncertainty --log --seed 42 --threads 1 --format json" + file).Out,
+              Call("--uncertainty --log --seed 42 --threads 3 --format json" + file).Out);
+}
+
+TEST_F(Cli, JsonAndCsvAddTheStatementWithoutChangingTheRest)
+{
+    const Outcome plainJson = Call("--format json '" + kLakeLead + "'");
+    const std::string version =
+        "{\n  \"format_version\": " + std::to_string(kResultsJsonVersion) + ",\n";
+    EXPECT_EQ(plainJson.Out.rfind(version, 0), 0u) << plainJson.Out;
+    const Outcome json =
+        Call("--format json --uncertainty --log --bootstrap 200 '" + kLakeLead + "'");
+    EXPECT_EQ(json.Status, 0) << json.Err;
+    EXPECT_EQ(json.Out.rfind(version, 0), 0u) << json.Out;
+    // Everything of the document without a statement is still there, in its place.
+    const std::string designed = plainJson.Out.substr(1, plainJson.Out.size() - 4);
+    EXPECT_NE(json.Out.find(designed), std::string::npos);
+    for (const char* piece :
+         {"\"uncertainty\": {\n    \"scale\": \"linear\"",
+          "\"log_uncertainty\": {\n    \"scale\": \"log\"",
+          "{\"method\": \"graybill_wang_mls_sum\", \"lower\": 2.30933",
+          "\"method\": \"exact_chi_square\"", "\"method\": \"mls_difference\"",
+          "\"method\": \"bootstrap_bca\"", "\"method\": \"bootstrap_percentile\"",
+          "\"coverage_factor\": 2.04348",
+          "\"resamples\": 200, \"seed\": 1, \"jackknife_groups\": 12", "\"geometric_mean\": 39.85",
+          "\"uncertainty_k2\": null"})
+        EXPECT_NE(json.Out.find(piece), std::string::npos) << piece << "\n" << json.Out;
+
+    const Outcome plainCsv = Call("--format csv '" + kLakeLead + "'");
+    const Outcome csv =
+        Call("--format csv --uncertainty --log --bootstrap 200 '" + kLakeLead + "'");
+    EXPECT_EQ(csv.Status, 0) << csv.Err;
+    std::istringstream plainLines(plainCsv.Out);
+    std::istringstream lines(csv.Out);
+    std::string plainLine;
+    std::string line;
+    // Each designed line keeps its fields and gains the statement's.
+    while (std::getline(plainLines, plainLine)) {
+        ASSERT_TRUE(std::getline(lines, line));
+        EXPECT_EQ(line.rfind(plainLine + ",", 0), 0u) << line;
+    }
+    EXPECT_NE(csv.Out.find("classical,Sampling,41.18417,"), std::string::npos);
+    EXPECT_NE(csv.Out.find(",linear,41.18417,,2.5550313,no,mls_difference,1.8962631,3.66384,"),
+              std::string::npos)
+        << csv.Out;
+    // Then the rows that have no designed row: the classical Measurement
+    // level, the robust percentile intervals and the log-scale statement.
+    EXPECT_NE(csv.Out.find("\nclassical,Measurement,,,,,,,,linear,"), std::string::npos);
+    EXPECT_NE(csv.Out.find(",bootstrap_percentile,"), std::string::npos);
+    EXPECT_NE(csv.Out.find("\nrobust,Measurement,,,,,,,,log,"), std::string::npos);
+    const std::size_t header = csv.Out.find('\n');
+    const std::string headerLine = csv.Out.substr(0, header);
+    const auto columns = std::count(headerLine.begin(), headerLine.end(), ',');
+    std::istringstream all(csv.Out);
+    while (std::getline(all, line))
+        EXPECT_EQ(std::count(line.begin(), line.end(), ','), columns) << line;
+}
+
+TEST_F(Cli, LogScaleRefusesValuesNotAboveZeroNamingTheCell)
+{
+    const auto file = Fixture("negative.prj", "2\n2\n2\nA 1 2 3 4\nB 5 -6 0 8\n");
+    for (const char* format : {"report", "json", "csv"}) {
+        SCOPED_TRACE(format);
+        const Outcome run =
+            Call("--log --format " + std::string(format) + " '" + file.string() + "'");
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Out, "") << "no partial output";
+        EXPECT_NE(run.Err.find("negative.prj: The log-scale statement needs values above 0, but "
+                               "site 2 (\"B\"), sample 1, analysis 2 holds -6.\n"),
+                  std::string::npos)
+            << run.Err;
+    }
+    EXPECT_EQ(Call("--uncertainty '" + file.string() + "'").Status, 0) << "the values are fine";
 }
 
 #ifdef TULVE_CLI_HAS_CHART
@@ -202,6 +495,25 @@ TEST_F(Cli, UnwritableChartExitsOne)
     EXPECT_EQ(run.Out, "");
     EXPECT_NE(run.Err.find("Cannot write chart file"), std::string::npos) << run.Err;
     EXPECT_NE(run.Err.find("No such file or directory"), std::string::npos) << run.Err;
+    // A named pipe is neither replaced nor waited on.
+    const auto pipe = m_dir / "pipe.svg";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const Outcome piped = Call("--chart '" + pipe.string() + "' '" + kWorked + "'");
+    EXPECT_EQ(piped.Status, 1);
+    EXPECT_EQ(piped.Err, "tulve-cli: Cannot write chart file " + pipe.string() +
+                             ": it is a named pipe, not a regular file\n");
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+
+    // Cut short at a few kilobytes, as on a full disk: the old chart stays.
+    const auto chart = Fixture("chart.svg", "an old chart\n");
+    const Outcome cut =
+        Call("--chart '" + chart.string() + "' '" + kWorked + "'", "trap '' XFSZ; ulimit -f 8;");
+    EXPECT_EQ(cut.Status, 1);
+    EXPECT_EQ(cut.Out, "");
+    EXPECT_EQ(cut.Err,
+              "tulve-cli: Cannot write chart file " + chart.string() + ": File too large\n");
+    EXPECT_EQ(ReadFile(chart), "an old chart\n");
+
     const Outcome gif = Call("--chart pie.gif '" + kWorked + "'");
     EXPECT_EQ(gif.Status, 2);
     EXPECT_NE(gif.Err.find(".bmp, .png or .svg"), std::string::npos) << gif.Err;
@@ -219,6 +531,18 @@ TEST(CliOptions, ParsesEveryOption)
     EXPECT_EQ(options->ChartFile, "pie.png");
     EXPECT_EQ(options->ProjectFile, "-odd.prj");
     EXPECT_TRUE(ParseCliOptions({"--factor", "0", "x.prj"}, error)) << "0 is allowed";
+    EXPECT_FALSE(options->Uncertainty);
+    EXPECT_FALSE(options->Resamples);
+
+    const auto statement = ParseCliOptions({"--uncertainty", "--log", "--bootstrap=0", "--seed",
+                                            "18446744073709551615", "--threads", "2", "x.prj"},
+                                           error);
+    ASSERT_TRUE(statement) << error;
+    EXPECT_TRUE(statement->Uncertainty);
+    EXPECT_TRUE(statement->LogScale);
+    EXPECT_EQ(statement->Resamples, 0);
+    EXPECT_EQ(statement->Seed, UINT64_MAX);
+    EXPECT_EQ(statement->Threads, 2);
 }
 
 } // namespace

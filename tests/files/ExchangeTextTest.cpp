@@ -34,6 +34,25 @@ TEST(ExchangeText, ExportIsTheSiteLinesWithoutHeader)
                          "Site3 20.25 21.25 22.25 23.25 \n");
 }
 
+TEST(ExchangeText, ExportKeepsTheDigitsAValueNeeds)
+{
+    NestedDataset d;
+    d.Resize(2, 2, 2);
+    d.SetSiteReference(0, "ND1");
+    d.SetSiteReference(1, "ND2");
+    const float values[] = {0.5126125f, 1234567.0f, 0.25f, 1.234567e-5f,
+                            0.512664f,  1e-5f,      10.0f, 1023.99994f};
+    for (int v = 0; v < 8; ++v)
+        d.SetValue(v / 4, v / 2 % 2, v % 2, values[v]);
+    std::ostringstream out;
+    WriteExportFile(out, d);
+    EXPECT_EQ(out.str(), "ND1 0.5126125 1234567 0.25 1.234567e-05 \n"
+                         "ND2 0.512664 1e-05 10 1023.99994 \n");
+    const auto back = Import(out.str(), 2, 2, 2);
+    ASSERT_TRUE(back) << back.error().Message;
+    EXPECT_EQ(back.value(), d);
+}
+
 TEST(ExchangeText, ImportReadsExactlyTheCurrentShape)
 {
     std::ostringstream out;

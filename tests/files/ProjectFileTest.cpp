@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <locale>
 #include <sstream>
 
@@ -40,21 +45,31 @@ TEST(ProjectFile, WritesTheDesignedLayout)
     EXPECT_EQ(Written(d), "2\n2\n2\nS1 10.2 10.4 9.8 10 \nS2 7.5 7.7 8.1 8 \n");
 }
 
-TEST(ProjectFile, ValuesTravelAtSixSignificantDigits)
+TEST(ProjectFile, ValuesTravelInTheShortestNotationFromSixDigitsThatReadsBack)
 {
     struct Case
     {
         float value;
         const char* text;
     };
-    const Case cases[] = {{123.4567f, "123.457"},
-                          {10.0f, "10"},
+    const Case cases[] = {{10.0f, "10"},
                           {0.25f, "0.25"},
                           {-0.001f, "-0.001"},
                           {1e-5f, "1e-05"},
-                          {1234567.0f, "1.23457e+06"},
                           {0.0f, "0"},
-                          {3.4e38f, "3.4e+38"}};
+                          {3.4e38f, "3.4e+38"},
+                          {123.457f, "123.457"},
+                          // Seven digits and more where six would round.
+                          {123.4567f, "123.4567"},
+                          {0.5126125f, "0.5126125"},
+                          {1234567.0f, "1234567"},
+                          {999999.5f, "999999.5"},
+                          {1.234567e-5f, "1.234567e-05"},
+                          {12345678.0f, "12345678"},
+                          {123456784.0f, "1.2345678e+08"},
+                          {1.0000001f, "1.0000001"},
+                          {1023.99994f, "1023.99994"},
+                          {1003261248.0f, "1.00326125e+09"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(FormatFileValue(c.value), c.text);
@@ -62,7 +77,103 @@ TEST(ProjectFile, ValuesTravelAtSixSignificantDigits)
         d.SetValue(1, 1, 1, c.value);
         const auto back = Read(Written(d));
         ASSERT_TRUE(back) << back.error().Message;
-        EXPECT_EQ(back.value().Value(1, 1, 1), *ParseFileValue(c.text));
+        EXPECT_EQ(back.value().Value(1, 1, 1), c.value);
+    }
+}
+
+TEST(ProjectFile, EveryFloatReadsBackAndShortValuesLookAsWithSixDigits)
+{
+    // A sweep over bit patterns reaches subnormals, the largest floats and the
+    // magnitudes where %g switches to the exponent form.
+    std::uint32_t bits = 1;
+    for (int n = 0; n < 200000; ++n) {
+        bits = bits * 1664525u + 1013904223u;
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        if (!std::isfinite(value))
+            continue;
+        const std::string text = FormatFileValue(value);
+        ASSERT_EQ(ParseFileValue(text), value) << text;
+        char six[32];
+        std::snprintf(six, sizeof six, "%g", static_cast<double>(value));
+        if (ParseFileValue(six) == value) {
+            ASSERT_EQ(text, six);
+        }
+    }
+}
+
+TEST(ProjectFile, OnlyFiniteSingleValuesAreReadHoweverSpelled)
+{
+    const std::string zeros309(309, '0');
+    const std::string zeros400(400, '0');
+    // Too large for a float, however it is written: refused.
+    const std::string refused[] = {
+        "1e309",
+        "1" + zeros309,
+        "1" + zeros309 + "0e-1",
+        "1" + zeros400 + "e-361",
+        "0." + zeros400 + "1e440",
+        "1e39",
+        "-1e39",
+        "+1e39",
+        "1e+0000000039",
+        "3.4028236e38",
+        "-3.5e38",
+        "1e99999999999999999999999",
+        "340282356779733661637539395458142568448",
+        "0x1p3",
+        "inf",
+        "-infinity",
+        "nan",
+        "1e",
+        "e5",
+        ".",
+        "-",
+        "1.2.3",
+        "1e5e5",
+        "--1",
+        "+-1",
+    };
+    for (const std::string& token : refused) {
+        SCOPED_TRACE(token.substr(0, 60));
+        EXPECT_FALSE(ParseFileValue(token));
+        const auto read = Read("2\n2\n2\nS1 1 " + token + " 3 4\nS2 5 6 7 8\n");
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.error().Site, 1);
+        EXPECT_EQ(read.error().Token, token);
+    }
+    // Finite in single precision: read as the C library's correctly rounded
+    // conversion reads it, tiny values rounding to zero or a subnormal with
+    // their sign.
+    const std::string read[] = {
+        "3.4028234e38",
+        "-3.4028235e38",
+        "3.40282356e38",
+        "1e-38",
+        "1e-40",
+        "1e-45",
+        "7.1e-46",
+        "7e-46",
+        "1e-46",
+        "-1e-60",
+        "1e-99999999999999999999",
+        "1e-1" + zeros400,
+        "1" + zeros400 + "e-440",
+        "0." + zeros400 + "1e400",
+        "0e999999999999999999999",
+        "-0",
+        "+.5",
+        "1.",
+        "00012.5e-0001",
+    };
+    for (const std::string& token : read) {
+        SCOPED_TRACE(token.substr(0, 60));
+        const float expected = std::strtof(token.c_str(), nullptr);
+        ASSERT_TRUE(std::isfinite(expected));
+        const std::optional<float> value = ParseFileValue(token);
+        ASSERT_TRUE(value);
+        EXPECT_EQ(std::memcmp(&*value, &expected, sizeof expected), 0)
+            << *value << " instead of " << expected;
     }
 }
 
@@ -152,9 +263,14 @@ TEST(ProjectFile, ReferencesAlwaysReadBackAsOneWord)
         const char* held;
         const char* written;
     };
-    const Case cases[] = {{"S1", "S1"},         {"", "-"},
-                          {" ", "-"},           {"North pit", "North_pit"},
-                          {" a \t b  ", "a_b"}, {"x-1/2", "x-1/2"}};
+    const Case cases[] = {{"S1", "S1"},
+                          {"", "-"},
+                          {" ", "-"},
+                          {"North pit", "North_pit"},
+                          {" a \t b  ", "a_b"},
+                          {"x-1/2", "x-1/2"},
+                          {"\xEF\xBB\xBFS1", "S1"},
+                          {"\xEF\xBB\xBF", "-"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.held);
         EXPECT_EQ(SiteReferenceForFile(c.held), c.written);

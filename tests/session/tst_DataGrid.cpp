@@ -1,5 +1,7 @@
 // The Data tab's cell model and the transfers between grid and dataset.
 
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include <QLocale>
@@ -7,6 +9,7 @@
 #include <QTest>
 
 #include "dataset/NestedDataset.h"
+#include "files/ProjectFile.h"
 #include "session/DataGridModel.h"
 #include "session/GridTransfer.h"
 
@@ -56,6 +59,8 @@ private Q_SLOTS:
     void RefusedCellNamesItsTextAndPlace();
     void TransfersFollowTheLocale();
     void DatasetToGridWritesOnlyTheDatasetsCells();
+    void SevenDigitValuesSurviveTheGridAndTheFiles_data();
+    void SevenDigitValuesSurviveTheGridAndTheFiles();
 };
 
 void TestDataGrid::initTestCase()
@@ -365,6 +370,46 @@ void TestDataGrid::DatasetToGridWritesOnlyTheDatasetsCells()
     QCOMPARE(grid.Cell(4, 2), QStringLiteral("0"));
     QCOMPARE(grid.Cell(5, 1), QStringLiteral("keep"));
     QCOMPARE(grid.Cell(1, 3), QStringLiteral("keep"));
+}
+
+void TestDataGrid::SevenDigitValuesSurviveTheGridAndTheFiles_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addRow("C") << "C";
+    QTest::addRow("German") << "de_DE";
+}
+
+// Open, the grid, Save and Open again, as the window's commands chain the file
+// readers, the two transfers and the file writers: the file comes back byte for
+// byte and every value as the same float.
+void TestDataGrid::SevenDigitValuesSurviveTheGridAndTheFiles()
+{
+    QFETCH(QString, locale);
+    const QLocale desktop(locale);
+    std::ifstream in(TULVE_TEST_DATA_DIR "/nd-isotope-8x2x2.prj", std::ios::binary);
+    std::ostringstream original;
+    original << in.rdbuf();
+    std::istringstream text(original.str());
+    const auto opened = tulve::ReadProjectFile(text, "nd.prj");
+    QVERIFY(opened);
+    const NestedDataset& dataset = opened.value();
+
+    DataGridModel grid;
+    grid.Reshape(dataset.SiteCount(), dataset.SampleCount(), dataset.AnalysisCount());
+    tulve::DatasetToGrid(dataset, grid, desktop);
+    QCOMPARE(grid.Cell(1, 1),
+             locale == "C" ? QStringLiteral("0.5126125") : QStringLiteral("0,5126125"));
+
+    NestedDataset saved;
+    saved.Resize(dataset.SiteCount(), dataset.SampleCount(), dataset.AnalysisCount());
+    tulve::GridToDataset(grid, saved, desktop);
+    QVERIFY(saved == dataset);
+    std::ostringstream written;
+    tulve::WriteProjectFile(written, saved, {8, 2, 2});
+    // The fixture's one trailing zero ("0.5126640") is not a digit of the value.
+    std::string expected = original.str();
+    expected.replace(expected.find("0.5126640"), 9, "0.512664");
+    QCOMPARE(written.str(), expected);
 }
 
 QTEST_GUILESS_MAIN(TestDataGrid)

@@ -155,15 +155,24 @@ void TestLocaleNumbers::GridFiguresReadBackToTheStoredValue_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<float>("value");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<float>("readBack");
 
-    QTest::addRow("tenth") << "en_US" << 0.1f << "0.1" << 0.1f;
-    QTest::addRow("half") << "en_US" << 12.5f << "12.5" << 12.5f;
-    QTest::addRow("six digits round") << "en_US" << 1234567.0f << "1.23457E006" << 1234570.0f;
-    QTest::addRow("rounding carries") << "en_US" << 999999.5f << "1E006" << 1e6f;
-    QTest::addRow("small") << "en_US" << 0.00001f << "1E-005" << 0.00001f;
-    QTest::addRow("German") << "de_DE" << 0.1f << "0,1" << 0.1f;
-    QTest::addRow("German exponent") << "de_DE" << 1.5e-5f << "1,5E-005" << 1.5e-5f;
+    QTest::addRow("tenth") << "en_US" << 0.1f << "0.1";
+    QTest::addRow("half") << "en_US" << 12.5f << "12.5";
+    QTest::addRow("small") << "en_US" << 0.00001f << "1E-005";
+    QTest::addRow("six digits in the exponent form") << "en_US" << 123456000.0f << "1.23456E008";
+    QTest::addRow("seven digits") << "en_US" << 0.5126125f << "0.5126125";
+    QTest::addRow("seven integer digits stay fixed") << "en_US" << 1234567.0f << "1234567";
+    QTest::addRow("six would carry") << "en_US" << 999999.5f << "999999.5";
+    QTest::addRow("seven in the exponent form") << "en_US" << 1.234567e-5f << "1.234567E-005";
+    QTest::addRow("eight digits beyond fixed") << "en_US" << 123456784.0f << "1.2345678E008";
+    QTest::addRow("nine digits") << "en_US" << 1023.99994f << "1023.99994";
+    QTest::addRow("nine in the exponent form") << "en_US" << 1003261248.0f << "1.00326125E009";
+    QTest::addRow("negative") << "en_US" << -0.5126125f << "-0.5126125";
+    QTest::addRow("German") << "de_DE" << 0.1f << "0,1";
+    QTest::addRow("German exponent") << "de_DE" << 1.5e-5f << "1,5E-005";
+    QTest::addRow("German seven digits") << "de_DE" << 0.5126125f << "0,5126125";
+    QTest::addRow("German seven in the exponent form")
+        << "de_DE" << 1.234567e-5f << "1,234567E-005";
 }
 
 void TestLocaleNumbers::GridFiguresReadBackToTheStoredValue()
@@ -171,13 +180,12 @@ void TestLocaleNumbers::GridFiguresReadBackToTheStoredValue()
     QFETCH(QString, locale);
     QFETCH(float, value);
     QFETCH(QString, text);
-    QFETCH(float, readBack);
 
     QCOMPARE(GridFigure(value, QLocale(locale)), text);
     const std::optional<double> number = ReadLocaleNumber(text, QLocale(locale));
     QVERIFY(number.has_value());
     // Exact: Qt Test compares floats with a tolerance.
-    QVERIFY2(static_cast<float>(*number) == readBack, qPrintable(QString::number(*number, 'g', 9)));
+    QVERIFY2(static_cast<float>(*number) == value, qPrintable(QString::number(*number, 'g', 9)));
 }
 
 QTEST_GUILESS_MAIN(TestLocaleNumbers)

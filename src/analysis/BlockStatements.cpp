@@ -1,0 +1,160 @@
+#include "analysis/BlockStatements.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/AnovaFigures.h"
+#include "analysis/ComponentDeviations.h"
+#include "analysis/ConfidenceLimits.h"
+#include "analysis/LevelIndexes.h"
+#include "analysis/Quantiles.h"
+#include "analysis/RobustBootstrap.h"
+
+namespace tulve {
+
+using namespace level_indexes;
+
+namespace {
+
+struct Design
+{
+    double NuG;
+    double NuS;
+    double NuA;
+    double A;
+    double AS;
+};
+
+Design DesignOf(int sites, int samples, int analyses)
+{
+    return {static_cast<double>(sites - 1), static_cast<double>(sites) * (samples - 1),
+            static_cast<double>(sites) * samples * (analyses - 1), static_cast<double>(analyses),
+            static_cast<double>(analyses) * samples};
+}
+
+// The uncertainty a standard deviation stands for on the block's scale, with
+// coverage factor k: U' = 100 k s / mean in percent, or F = exp(k s).
+double UncertaintyOf(double s, double k, double mean, StatementScale scale)
+{
+    return scale == StatementScale::Linear ? 100.0 * k * s / mean : std::exp(k * s);
+}
+
+// Everything of a level but its intervals.
+BlockStatement Skeleton(const std::array<float, kLevelCount>& ms, double mean, int samples,
+                        int analyses, const Design& d, StatementScale scale, double alpha)
+{
+    BlockStatement block;
+    block.Mean = mean;
+    if (scale == StatementScale::Log)
+        block.GeometricMean = std::exp(mean);
+    const auto s = ComponentDeviations(ms, samples, analyses);
+    const double msS = ms[S];
+    const double msA = ms[A];
+    // Welch-Satterthwaite: Analysis has its own degrees; Sampling on
+    // MS_S - MS_A (the 1/A cancels); Measurement on MS_S/A + (1 - 1/A) MS_A.
+    const std::array<double, kLevelCount> nu = {
+        0.0,
+        SatterthwaiteDegrees(1.0, msS, d.NuS, -1.0, msA, d.NuA),
+        d.NuA,
+        SatterthwaiteDegrees(1.0 / d.A, msS, d.NuS, 1.0 - 1.0 / d.A, msA, d.NuA),
+    };
+    for (std::size_t level : {G, S, A, M}) {
+        LevelStatement& l = block.Levels[level];
+        l.StandardDeviation = s[level];
+        l.Zero = !(s[level] > 0);
+        if (level == G)
+            continue;
+        l.Uncertainty = UncertaintyOf(s[level], 2.0, mean, scale);
+        if (scale == StatementScale::Log) {
+            l.RangeLower = *block.GeometricMean / *l.Uncertainty;
+            l.RangeUpper = *block.GeometricMean * *l.Uncertainty;
+        }
+        if (l.Zero || !(nu[level] > 0) || !std::isfinite(nu[level]))
+            continue;
+        l.DegreesOfFreedom = nu[level];
+        // Two-sided: the point with 1 - alpha below it.
+        l.CoverageFactor = StudentTQuantileBelow(1.0 - alpha, nu[level]);
+        l.UncertaintyT = UncertaintyOf(s[level], *l.CoverageFactor, mean, scale);
+    }
+    return block;
+}
+
+// An interval on s from limits on s, floored at 0 (and starting at 0 for a
+// component estimated as 0), with the uncertainty it stands for.
+StatementInterval Interval(IntervalMethod method, double lower, double upper, bool zero,
+                           double mean, StatementScale scale)
+{
+    StatementInterval interval;
+    interval.Method = method;
+    interval.Defined = true;
+    interval.Lower = zero ? 0.0 : std::max(0.0, lower);
+    interval.Upper = std::max(0.0, upper);
+    interval.UncertaintyLower = UncertaintyOf(interval.Lower, 2.0, mean, scale);
+    interval.UncertaintyUpper = UncertaintyOf(interval.Upper, 2.0, mean, scale);
+    return interval;
+}
+
+StatementInterval VarianceInterval(IntervalMethod method, const VarianceLimits& variance, bool zero,
+                                   double mean, StatementScale scale)
+{
+    return Interval(method, std::sqrt(std::max(0.0, variance.Lower)),
+                    std::sqrt(std::max(0.0, variance.Upper)), zero, mean, scale);
+}
+
+} // namespace
+
+BlockStatement ClassicalBlockStatement(const AnovaFigures& classical, int sites, int samples,
+                                       int analyses, StatementScale scale, double alpha)
+{
+    const Design d = DesignOf(sites, samples, analyses);
+    const auto& ms = classical.MeanSquare;
+    BlockStatement block = Skeleton(ms, classical.Mean, samples, analyses, d, scale, alpha);
+    const double msG = ms[G];
+    const double msS = ms[S];
+    const double msA = ms[A];
+    const VarianceLimits limits[kLevelCount] = {
+        MlsDifferenceLimits(1.0 / d.AS, msG, d.NuG, 1.0 / d.AS, msS, d.NuS, alpha),
+        MlsDifferenceLimits(1.0 / d.A, msS, d.NuS, 1.0 / d.A, msA, d.NuA, alpha),
+        ChiSquareLimits(msA, d.NuA, alpha),
+        GraybillWangSumLimits(1.0 / d.A, msS, d.NuS, 1.0 - 1.0 / d.A, msA, d.NuA, alpha),
+    };
+    const IntervalMethod methods[kLevelCount] = {
+        IntervalMethod::MlsDifference, IntervalMethod::MlsDifference,
+        IntervalMethod::ExactChiSquare, IntervalMethod::GraybillWangSum};
+    for (std::size_t level : {G, S, A, M}) {
+        LevelStatement& l = block.Levels[level];
+        l.Intervals.push_back(
+            VarianceInterval(methods[level], limits[level], l.Zero, block.Mean, scale));
+    }
+    return block;
+}
+
+BlockStatement RobustBlockStatement(const AnovaFigures& robust, int sites, int samples,
+                                    int analyses, StatementScale scale, double alpha,
+                                    const RobustBootstrapResult* bootstrap)
+{
+    const Design d = DesignOf(sites, samples, analyses);
+    BlockStatement block =
+        Skeleton(robust.MeanSquare, robust.Mean, samples, analyses, d, scale, alpha);
+    block.CoverageApproximate = true;
+    if (!bootstrap || bootstrap->Cancelled)
+        return block;
+    for (std::size_t level : {G, S, A, M}) {
+        LevelStatement& l = block.Levels[level];
+        for (const auto& [method, limits] :
+             {std::pair{IntervalMethod::BootstrapBca, bootstrap->Bca[level]},
+              std::pair{IntervalMethod::BootstrapPercentile, bootstrap->Percentile[level]}}) {
+            if (limits.Defined) {
+                l.Intervals.push_back(
+                    Interval(method, limits.Lower, limits.Upper, l.Zero, block.Mean, scale));
+            } else {
+                StatementInterval undefined;
+                undefined.Method = method;
+                l.Intervals.push_back(undefined);
+            }
+        }
+    }
+    return block;
+}
+
+} // namespace tulve

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "analysis/UncertaintyStatement.h"
+
+namespace tulve {
+
+struct AnovaFigures;
+struct RobustBootstrapResult;
+
+// The statement of one block from its stored mean squares and mean, for a
+// design of `sites` x `samples` x `analyses` (each at least 2), at `alpha` per
+// side. On the log scale the block must come from an analysis of ln x.
+
+// Classical intervals: exact chi-square (Analysis), MLS for the differences
+// (Sampling, Geochemical), Graybill-Wang MLS for the sum (Measurement).
+BlockStatement ClassicalBlockStatement(const AnovaFigures& classical, int sites, int samples,
+                                       int analyses, StatementScale scale, double alpha);
+
+// Robust intervals come from the bootstrap only (BCa first, then percentile);
+// without one a level has none. The t-based figures are marked approximate.
+BlockStatement RobustBlockStatement(const AnovaFigures& robust, int sites, int samples,
+                                    int analyses, StatementScale scale, double alpha,
+                                    const RobustBootstrapResult* bootstrap);
+
+} // namespace tulve

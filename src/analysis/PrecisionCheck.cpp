@@ -1,0 +1,213 @@
+#include "analysis/PrecisionCheck.h"
+
+#include "analysis/AnalysisResults.h"
+#include "analysis/LevelIndexes.h"
+#include "dataset/NestedDataset.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace tulve {
+
+using namespace level_indexes;
+
+namespace {
+
+constexpr int kReportDigits = 8;
+
+// The decimal that the grid and the files show for a stored value, in double.
+double TypedValue(float value)
+{
+    char buffer[64];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    double typed = value;
+    std::from_chars(buffer, written.ptr, typed);
+    return typed;
+}
+
+bool Judged(double figure)
+{
+    return std::isfinite(figure) && figure != 0.0;
+}
+
+FigureDigits Compared(double figure, double exact, double reference)
+{
+    FigureDigits out;
+    out.DoubleValue = exact;
+    if (Judged(figure))
+        out.Digits = std::isfinite(exact)
+                         ? TrustworthyDigits(std::max(std::fabs(exact), std::fabs(reference)),
+                                             std::fabs(figure - exact))
+                         : 0;
+    return out;
+}
+
+FigureDigits Charged(double figure, double error, double reference)
+{
+    FigureDigits out;
+    if (Judged(figure))
+        out.Digits = TrustworthyDigits(std::max(std::fabs(figure), std::fabs(reference)), error);
+    return out;
+}
+
+// The classical stage's formulas, in double throughout.
+struct ClassicalInDouble
+{
+    double Mean = 0;
+    std::array<double, kLevelCount> SumOfSquares{};
+    std::array<double, kLevelCount> StandardDeviation{};
+    std::array<double, kLevelCount> PercentageVariance{};
+    double Total = 0;
+};
+
+ClassicalInDouble ComputeInDouble(const NestedDataset& dataset)
+{
+    const int sites = dataset.SiteCount();
+    const int samples = dataset.SampleCount();
+    const int analyses = dataset.AnalysisCount();
+    const float* stored = dataset.Values().data();
+    const std::size_t sampleCount = static_cast<std::size_t>(sites) * samples;
+    std::vector<double> x(sampleCount * analyses);
+    for (std::size_t v = 0; v < x.size(); ++v)
+        x[v] = TypedValue(stored[v]);
+
+    std::vector<double> m(sampleCount);
+    for (std::size_t p = 0; p < sampleCount; ++p) {
+        double sum = 0;
+        for (int k = 0; k < analyses; ++k)
+            sum += x[p * analyses + k];
+        m[p] = sum / analyses;
+    }
+    std::vector<double> s(static_cast<std::size_t>(sites));
+    double grand = 0;
+    for (int i = 0; i < sites; ++i) {
+        double sum = 0;
+        for (int j = 0; j < samples; ++j)
+            sum += m[static_cast<std::size_t>(i) * samples + j];
+        s[i] = sum / samples;
+        grand += s[i];
+    }
+    ClassicalInDouble out;
+    out.Mean = grand / sites;
+
+    double sumG = 0, sumS = 0, sumA = 0;
+    for (int i = 0; i < sites; ++i) {
+        sumG += (s[i] - out.Mean) * (s[i] - out.Mean);
+        for (int j = 0; j < samples; ++j) {
+            const std::size_t p = static_cast<std::size_t>(i) * samples + j;
+            sumS += (m[p] - s[i]) * (m[p] - s[i]);
+            for (int k = 0; k < analyses; ++k)
+                sumA += (x[p * analyses + k] - m[p]) * (x[p * analyses + k] - m[p]);
+        }
+    }
+    auto& ss = out.SumOfSquares;
+    ss[G] = analyses * sumG * samples;
+    ss[S] = analyses * sumS;
+    ss[A] = sumA;
+    const double msG = ss[G] / (sites - 1);
+    const double msS = ss[S] / (static_cast<double>(samples - 1) * sites);
+    const double msA = ss[A] / (static_cast<double>(analyses - 1) * samples * sites);
+
+    auto& sd = out.StandardDeviation;
+    sd[A] = std::sqrt(msA);
+    sd[S] = msS - msA >= 0 ? std::sqrt((msS - msA) / analyses) : 0.0;
+    sd[G] =
+        msG - msS >= 0 ? std::sqrt((msG - msS) / (static_cast<double>(analyses) * samples)) : 0.0;
+    const double total = sd[G] * sd[G] + sd[S] * sd[S] + sd[A] * sd[A];
+    for (std::size_t level : {G, S, A})
+        out.PercentageVariance[level] = sd[level] * sd[level] / total * 100;
+    out.Total = std::sqrt(total);
+    return out;
+}
+
+BlockDigits JudgeClassical(const NestedDataset& dataset, const AnovaFigures& figures)
+{
+    const ClassicalInDouble exact = ComputeInDouble(dataset);
+    const double sumOfSquares =
+        exact.SumOfSquares[G] + exact.SumOfSquares[S] + exact.SumOfSquares[A];
+    BlockDigits out;
+    out.Mean = Compared(figures.Mean, exact.Mean, exact.Total);
+    out.TotalStandardDeviation = Compared(figures.TotalStandardDeviation, exact.Total, exact.Total);
+    for (std::size_t level : {G, S, A}) {
+        out.SumOfSquares[level] =
+            Compared(figures.SumOfSquares[level], exact.SumOfSquares[level], sumOfSquares);
+        out.StandardDeviation[level] =
+            Compared(figures.StandardDeviation[level], exact.StandardDeviation[level], exact.Total);
+        out.PercentageVariance[level] =
+            Compared(figures.PercentageVariance[level], exact.PercentageVariance[level], 100);
+    }
+    return out;
+}
+
+// Half the spacing of floats at the largest magnitude among the values: the
+// storage error any value may carry.
+double StorageError(const NestedDataset& dataset)
+{
+    float largest = 0.0f;
+    const float* values = dataset.Values().data();
+    for (std::size_t v = 0; v < dataset.Values().size(); ++v)
+        if (std::isfinite(values[v]))
+            largest = std::max(largest, std::fabs(values[v]));
+    const double spacing = largest < std::numeric_limits<float>::min()
+                               ? std::numeric_limits<float>::denorm_min()
+                               : std::ldexp(1.0, std::ilogb(largest) - 23);
+    return spacing / 2;
+}
+
+BlockDigits JudgeRobust(const NestedDataset& dataset, const AnovaFigures& figures)
+{
+    const double u = StorageError(dataset);
+    const auto& sd = figures.StandardDeviation;
+    const double total = figures.TotalStandardDeviation;
+    const double variance = total * total;
+    const double sdSum = static_cast<double>(sd[G]) + sd[S] + sd[A];
+    BlockDigits out;
+    out.Mean = Charged(figures.Mean, u, total);
+    out.TotalStandardDeviation = Charged(total, u, total);
+    const double mean = std::fabs(figures.Mean);
+    for (std::size_t level : {G, S, A, M}) {
+        out.StandardDeviation[level] = Charged(sd[level], u, total);
+        // P = 100 s^2 / T with an error of u in s and in each term of T.
+        const double share = figures.PercentageVariance[level] / 100;
+        out.PercentageVariance[level] =
+            Charged(figures.PercentageVariance[level],
+                    200 * u * (sd[level] + share * sdSum) / variance, 100);
+        if (level != G)
+            out.RelativeUncertainty[level] =
+                Charged(figures.RelativeUncertainty[level], 200 * u / mean, 200 * total / mean);
+    }
+    return out;
+}
+
+} // namespace
+
+int TrustworthyDigits(double weight, double error)
+{
+    if (error == 0)
+        return kReportDigits;
+    if (!(weight > 0) || !std::isfinite(weight) || !std::isfinite(error))
+        return 0;
+    // The decimal exponent of the weight's leading digit, checked against
+    // log10's rounding at exact powers of ten.
+    int leading = static_cast<int>(std::floor(std::log10(weight)));
+    if (std::pow(10.0, leading + 1) <= weight)
+        ++leading;
+    else if (std::pow(10.0, leading) > weight)
+        --leading;
+    // error <= 0.5 x 10^(leading - n + 1)  <=>  n <= leading + 1 - log10(2 error)
+    const double most = std::floor(leading + 1 - std::log10(2 * error));
+    return static_cast<int>(std::clamp(most, 0.0, static_cast<double>(kReportDigits)));
+}
+
+PrecisionCheck CheckPrecision(const NestedDataset& dataset, const AnalysisResults& results)
+{
+    PrecisionCheck out;
+    out.Classical = JudgeClassical(dataset, results.Classical);
+    out.Robust = JudgeRobust(dataset, results.Robust);
+    return out;
+}
+
+} // namespace tulve

@@ -1,0 +1,126 @@
+#include "analysis/PrecisionWarning.h"
+
+#include "analysis/AnalysisResults.h"
+#include "analysis/FigureFormat.h"
+#include "analysis/LevelIndexes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+namespace tulve {
+
+using namespace level_indexes;
+
+namespace {
+
+// More names would not fit one line of a terminal or a notice; the count of
+// the rest follows them.
+constexpr std::size_t kNamedFigures = 8;
+
+struct Candidate
+{
+    LowFigure Figure;
+    bool StandardDeviation = false;
+    int ReportOrder = 0;
+};
+
+void Collect(const BlockDigits& block, const char* blockName, int blockOrder,
+             std::vector<Candidate>& out)
+{
+    int order = blockOrder;
+    auto add = [&](const FigureDigits& digits, const std::string& name, bool sd) {
+        ++order;
+        if (digits.Digits && *digits.Digits < kTrustworthyDigitsWanted)
+            out.push_back({{std::string(blockName) + " " + name, *digits.Digits}, sd, order});
+    };
+    auto level = [](std::size_t l) {
+        return std::string(LevelName(static_cast<VarianceLevel>(l)));
+    };
+    // Report order: mean, total, then the table rows.
+    add(block.Mean, "mean", false);
+    add(block.TotalStandardDeviation, "total standard deviation", false);
+    for (std::size_t l : {G, S, A, M})
+        add(block.SumOfSquares[l], level(l) + " sum of squares", false);
+    for (std::size_t l : {G, S, A, M})
+        add(block.StandardDeviation[l], level(l) + " standard deviation", true);
+    for (std::size_t l : {G, S, A, M})
+        add(block.PercentageVariance[l], level(l) + " percentage variance", false);
+    for (std::size_t l : {G, S, A, M})
+        add(block.RelativeUncertainty[l], level(l) + " relative uncertainty", false);
+}
+
+bool AnyLow(const BlockDigits& block)
+{
+    std::vector<Candidate> low;
+    Collect(block, "", 0, low);
+    return !low.empty();
+}
+
+} // namespace
+
+std::vector<LowFigure> LowFigures(const PrecisionCheck& check)
+{
+    std::vector<Candidate> candidates;
+    Collect(check.Classical, "classical", 0, candidates);
+    Collect(check.Robust, "robust", 100, candidates);
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) {
+                         return std::tuple(a.Figure.Digits, !a.StandardDeviation, a.ReportOrder) <
+                                std::tuple(b.Figure.Digits, !b.StandardDeviation, b.ReportOrder);
+                     });
+    std::vector<LowFigure> out;
+    out.reserve(candidates.size());
+    for (const Candidate& c : candidates)
+        out.push_back(c.Figure);
+    return out;
+}
+
+double SuggestedOffset(const AnalysisResults& results)
+{
+    const double mean = results.Classical.Mean;
+    const double total = results.Classical.TotalStandardDeviation;
+    if (!std::isfinite(mean) || !std::isfinite(total) || !(total > 0))
+        return 0.0;
+    const double place = std::pow(10.0, std::floor(std::log10(total)));
+    const double offset = std::round(mean / place) * place;
+    return std::isfinite(offset) ? offset : 0.0;
+}
+
+std::string PrecisionWarning(const AnalysisResults& results, const PrecisionCheck& check)
+{
+    const std::vector<LowFigure> low = LowFigures(check);
+    if (low.empty())
+        return {};
+
+    std::string out = "Single precision has cost digits; trustworthy digits of the 8 printed: ";
+    const std::size_t named = std::min(low.size(), kNamedFigures);
+    for (std::size_t n = 0; n < named; ++n) {
+        if (n > 0)
+            out += ", ";
+        out += low[n].Name + " " + std::to_string(low[n].Digits);
+    }
+    if (low.size() > named) {
+        const std::size_t rest = low.size() - named;
+        out += ", and " + std::to_string(rest) + " more figure" + (rest == 1 ? "" : "s") +
+               " below " + std::to_string(kTrustworthyDigitsWanted);
+    }
+    out += ". ";
+
+    if (!AnyLow(check.Robust)) {
+        out += "Single-precision sums over the many values of this design have lost them; "
+               "subtracting a constant does not restore them.";
+        return out;
+    }
+    out += "The spread of the values is tiny beside their size. Subtract the same constant from "
+           "every value";
+    const double offset = SuggestedOffset(results);
+    if (offset != 0.0)
+        out += " (for instance " + FormatFigure(offset) + ", near the mean)";
+    out += " and run again: the standard deviations and percentages stay the same (the robust "
+           "ones to their last digit) and regain their digits; only the means need the constant "
+           "added back, and the relative uncertainties then follow from the restored mean.";
+    return out;
+}
+
+} // namespace tulve

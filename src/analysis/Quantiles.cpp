@@ -1,0 +1,105 @@
+#include "analysis/Quantiles.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include <boost/math/distributions/chi_squared.hpp>
+#include <boost/math/distributions/fisher_f.hpp>
+#include <boost/math/distributions/normal.hpp>
+#include <boost/math/distributions/students_t.hpp>
+
+namespace tulve {
+
+namespace {
+
+// Boost's default policy already throws std::domain_error on bad arguments;
+// the explicit test also refuses infinite degrees, which some distributions
+// would accept as a limit and others not.
+void RequireDegrees(double degrees)
+{
+    if (!(degrees > 0) || !std::isfinite(degrees))
+        throw std::domain_error("degrees of freedom must be positive and finite");
+}
+
+void RequireProbability(double p)
+{
+    if (!(p > 0 && p < 1))
+        throw std::domain_error("a quantile needs a probability strictly between 0 and 1");
+}
+
+} // namespace
+
+double ChiSquaredQuantileBelow(double p, double degrees)
+{
+    RequireDegrees(degrees);
+    RequireProbability(p);
+    // Lower tail: P(X <= x) = p.
+    return boost::math::quantile(boost::math::chi_squared_distribution<double>(degrees), p);
+}
+
+double ChiSquaredQuantileAbove(double q, double degrees)
+{
+    RequireDegrees(degrees);
+    RequireProbability(q);
+    // Upper tail: P(X > x) = q, through the complement for full accuracy far out.
+    return boost::math::quantile(
+        boost::math::complement(boost::math::chi_squared_distribution<double>(degrees), q));
+}
+
+double FisherFQuantileBelow(double p, double degrees1, double degrees2)
+{
+    RequireDegrees(degrees1);
+    RequireDegrees(degrees2);
+    RequireProbability(p);
+    // Lower tail.
+    return boost::math::quantile(boost::math::fisher_f_distribution<double>(degrees1, degrees2), p);
+}
+
+double FisherFQuantileAbove(double q, double degrees1, double degrees2)
+{
+    RequireDegrees(degrees1);
+    RequireDegrees(degrees2);
+    RequireProbability(q);
+    // Upper tail.
+    return boost::math::quantile(
+        boost::math::complement(boost::math::fisher_f_distribution<double>(degrees1, degrees2), q));
+}
+
+double FisherFInfiniteQuantileBelow(double p, double degrees)
+{
+    // Lower tail of F(degrees, infinity) = lower tail of chi-square / degrees.
+    return ChiSquaredQuantileBelow(p, degrees) / degrees;
+}
+
+double FisherFInfiniteQuantileAbove(double q, double degrees)
+{
+    // Upper tail of F(degrees, infinity) = upper tail of chi-square / degrees.
+    return ChiSquaredQuantileAbove(q, degrees) / degrees;
+}
+
+double StudentTQuantileBelow(double p, double degrees)
+{
+    RequireDegrees(degrees);
+    RequireProbability(p);
+    // Lower tail: 0.975 gives the two-sided 95 % coverage factor.
+    return boost::math::quantile(boost::math::students_t_distribution<double>(degrees), p);
+}
+
+double StandardNormalQuantileBelow(double p)
+{
+    RequireProbability(p);
+    // Lower tail.
+    return boost::math::quantile(boost::math::normal_distribution<double>(), p);
+}
+
+double StandardNormalProbabilityBelow(double z)
+{
+    if (std::isnan(z))
+        throw std::domain_error("the normal probability of not-a-number is not defined");
+    if (std::isinf(z))
+        return z > 0 ? 1.0 : 0.0;
+    // Lower tail: P(Z <= z).
+    return boost::math::cdf(boost::math::normal_distribution<double>(), z);
+}
+
+} // namespace tulve

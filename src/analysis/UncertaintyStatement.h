@@ -1,0 +1,120 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/VarianceLevel.h"
+
+namespace tulve {
+
+// The uncertainty statement of a run: beside the designed report, not part of
+// it. Every figure is computed in double precision from the stored
+// single-precision mean squares of a block; a figure that is not defined for a
+// level is left empty (shown as "-").
+
+inline constexpr double kStatementConfidence = 0.95;
+// Two-sided 95 %: 2.5 % in each tail.
+inline constexpr double kStatementAlpha = 0.025;
+
+enum class StatementScale : std::uint8_t
+{
+    Linear, // the values as they are: U' in percent of the mean
+    Log     // ln x: F_U = exp(2 s) around the geometric mean
+};
+
+enum class IntervalMethod : std::uint8_t
+{
+    ExactChiSquare,      // analysis level of the classical block
+    MlsDifference,       // sampling and geochemical levels of the classical block
+    GraybillWangSum,     // measurement level of the classical block
+    BootstrapBca,        // robust block
+    BootstrapPercentile, // robust block
+};
+
+// A short name for tables ("exact chi-square") and a key for JSON and CSV
+// ("exact_chi_square").
+std::string_view IntervalMethodName(IntervalMethod method) noexcept;
+std::string_view IntervalMethodKey(IntervalMethod method) noexcept;
+
+// One confidence interval of a level, on s and on the uncertainty derived from
+// s: U' = 200 s / mean (percent) on the linear scale, F_U = exp(2 s) on the log
+// scale. Defined is false when the method cannot form the interval for these
+// data (a bootstrap with every resample on one side of the estimate, say).
+struct StatementInterval
+{
+    IntervalMethod Method = IntervalMethod::ExactChiSquare;
+    bool Defined = false;
+    double Lower = 0.0;
+    double Upper = 0.0;
+    double UncertaintyLower = 0.0;
+    double UncertaintyUpper = 0.0;
+
+    bool operator==(const StatementInterval&) const = default;
+};
+
+struct LevelStatement
+{
+    // The component is estimated as 0 (its mean square is not above the one
+    // beneath it): s is 0, its interval is [0, upper], and nu, k and the
+    // t-based uncertainty are not defined.
+    bool Zero = false;
+    double StandardDeviation = 0.0;
+    std::vector<StatementInterval> Intervals; // the first is the one tables show first
+    std::optional<double> Uncertainty;        // U' with k = 2, or F_U
+    std::optional<double> DegreesOfFreedom;   // nu (effective, fractional)
+    std::optional<double> CoverageFactor;     // k = t at 0.975 below, nu degrees
+    std::optional<double> UncertaintyT;       // U' with k, or F_U with k: exp(k s)
+    std::optional<double> RangeLower;         // log scale: geometric mean / F_U
+    std::optional<double> RangeUpper;         // log scale: geometric mean x F_U
+
+    bool operator==(const LevelStatement&) const = default;
+};
+
+// One block (classical or robust) on one scale. The Geochemical level has s
+// and its interval only: it is no measurement uncertainty.
+struct BlockStatement
+{
+    double Mean = 0.0;                   // of the values, or of ln x on the log scale
+    std::optional<double> GeometricMean; // log scale: exp(Mean)
+    // The t-based figures rest on Welch-Satterthwaite for independent mean
+    // squares with chi-square distributions, which robust mean squares only
+    // approximate.
+    bool CoverageApproximate = false;
+    std::array<LevelStatement, kLevelCount> Levels;
+
+    bool operator==(const BlockStatement&) const = default;
+};
+
+struct BootstrapSummary
+{
+    int Resamples = 0;
+    std::uint64_t Seed = 0;
+    int JackknifeGroups = 0; // leave-one-site-out when equal to the number of sites
+    int SitesPerGroup = 1;   // the largest group
+    // Shares (0 to 1) of the resamples in which a level's robust component is 0.
+    std::array<double, kLevelCount> ZeroShare{};
+    // Share of the resamples in which some robust iteration stopped at its bound.
+    double BoundShare = 0.0;
+
+    bool operator==(const BootstrapSummary&) const = default;
+};
+
+struct UncertaintyStatement
+{
+    StatementScale Scale = StatementScale::Linear;
+    int Sites = 0;
+    int Samples = 0;
+    int Analyses = 0;
+    BlockStatement Classical;
+    BlockStatement Robust;
+    std::optional<BootstrapSummary> Bootstrap; // empty: no bootstrap was asked for
+    std::vector<std::string> Warnings;         // full sentences, in the order found
+
+    bool operator==(const UncertaintyStatement&) const = default;
+};
+
+} // namespace tulve

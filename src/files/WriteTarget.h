@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace tulve {
+
+// The file that a write to a path really lands in.
+struct WriteTarget
+{
+    std::filesystem::path Path; // the path with its chain of symbolic links followed
+    bool Exists = false;
+    unsigned Mode = 0; // permission bits of the existing file
+    unsigned Owner = 0;
+    unsigned Group = 0;
+
+    bool operator==(const WriteTarget&) const = default;
+};
+
+// Follows symbolic links from `path` to the file they finally name, which need
+// not exist yet (a dangling link names the file to create), so that a save
+// through a link updates the linked file and keeps the link. Anything there
+// that is not a regular file (a folder, a device, a named pipe, a socket) is
+// refused: replacing it would destroy it, writing into it would misuse it. On
+// refusal returns nothing and sets `reason` to one clause without the path
+// ("it is a named pipe, not a regular file").
+std::optional<WriteTarget> ResolveWriteTarget(const std::filesystem::path& path,
+                                              std::string& reason);
+
+} // namespace tulve

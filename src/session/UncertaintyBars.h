@@ -1,0 +1,32 @@
+#pragma once
+
+#include <vector>
+
+#include "analysis/UncertaintyStatement.h"
+
+namespace tulve {
+
+// One bar of the uncertainty chart: U' (or F_U on the log scale) of a level
+// and block with k = 2 or with the t-based k, and its confidence interval as
+// whiskers when there is one.
+struct UncertaintyBar
+{
+    VarianceLevel Level = VarianceLevel::Sampling;
+    bool Robust = false;
+    bool TBased = false;
+    bool Defined = false; // the figure exists (a t-based figure of a zero component does not)
+    double Value = 0.0;
+    bool HasWhiskers = false;
+    double Low = 0.0;
+    double High = 0.0;
+
+    bool operator==(const UncertaintyBar&) const = default;
+};
+
+// The bars of Sampling, Analysis and Measurement, in that order, each level
+// with classical k = 2, classical t-based, robust k = 2, robust t-based. The
+// whiskers of a t-based bar are the limits on s taken through the same k; a
+// robust bar takes its block's first defined interval (BCa before percentile).
+std::vector<UncertaintyBar> UncertaintyBars(const UncertaintyStatement& statement);
+
+} // namespace tulve

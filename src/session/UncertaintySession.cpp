@@ -1,0 +1,205 @@
+#include "session/UncertaintySession.h"
+
+#include <QMetaObject>
+
+#include "analysis/LogScaleData.h"
+#include "analysis/UncertaintyRun.h"
+#include "analysis/UncertaintyText.h"
+#include "session/RunRecord.h"
+
+namespace tulve {
+
+UncertaintySession::UncertaintySession(QObject* parent) : QObject(parent) {}
+
+UncertaintySession::~UncertaintySession()
+{
+    StopWorker();
+}
+
+void UncertaintySession::StopWorker()
+{
+    if (m_cancel)
+        *m_cancel = true;
+    if (m_worker.joinable())
+        m_worker.join();
+    m_cancel.reset();
+}
+
+void UncertaintySession::SetRun(const RunRecord* run)
+{
+    if (run && m_run && run->Number == m_run->Number)
+        return;
+    StopWorker();
+    ++m_generation;
+    m_scales = {};
+    m_state = BootstrapState::None;
+    m_run = run ? std::make_unique<RunRecord>(*run) : nullptr;
+    if (m_run) {
+        Prepare();
+        StartBootstrap();
+    } else {
+        Q_EMIT StatementChanged();
+    }
+}
+
+void UncertaintySession::SetLogScale(bool log)
+{
+    if (log == m_log)
+        return;
+    StopWorker();
+    ++m_generation;
+    m_log = log;
+    m_state = BootstrapState::None;
+    if (!m_run) {
+        Q_EMIT StatementChanged();
+        return;
+    }
+    Prepare();
+    if (m_scales[ScaleIndex()].Bootstrapped)
+        m_state = BootstrapState::Done;
+    if (m_state != BootstrapState::Done)
+        StartBootstrap();
+    else
+        Q_EMIT StatementChanged();
+}
+
+void UncertaintySession::Prepare()
+{
+    Scale& scale = m_scales[ScaleIndex()];
+    if (scale.Statement || !scale.Refusal.isEmpty())
+        return;
+    const StatementScale which = m_log ? StatementScale::Log : StatementScale::Linear;
+    if (which == StatementScale::Log) {
+        if (const auto bad = FirstNonPositiveValue(m_run->Data)) {
+            scale.Refusal = QString::fromStdString(NonPositiveValueMessage(*bad));
+            return;
+        }
+    }
+    UncertaintyRequest request;
+    request.Scale = which;
+    request.Bootstrap = false;
+    scale.Statement =
+        ComputeUncertaintyStatement(m_run->Data, m_run->OutlierFactor, m_run->Beta, request);
+}
+
+void UncertaintySession::StartBootstrap()
+{
+    StopWorker();
+    ++m_generation;
+    Scale& scale = m_scales[ScaleIndex()];
+    if (!m_run || !scale.Statement) {
+        m_state = BootstrapState::None;
+        Q_EMIT StatementChanged();
+        return;
+    }
+    m_state = BootstrapState::Running;
+    Q_EMIT StatementChanged();
+
+    UncertaintyRequest request;
+    request.Scale = m_log ? StatementScale::Log : StatementScale::Linear;
+    request.Settings = m_settings;
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    m_cancel = cancel;
+    const long long generation = m_generation;
+    // The worker reads its own copy of the run: the session may take another
+    // one meanwhile.
+    auto run = std::make_shared<RunRecord>(*m_run);
+    m_worker = std::thread([this, run, request, cancel, generation] {
+        std::optional<UncertaintyStatement> statement;
+        try {
+            statement = ComputeUncertaintyStatement(
+                run->Data, run->OutlierFactor, run->Beta, request,
+                [this, cancel, generation](long long done, long long total) {
+                    if (*cancel)
+                        return false;
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, generation, done, total] {
+                            if (generation == m_generation)
+                                Q_EMIT BootstrapProgress(done, total);
+                        },
+                        Qt::QueuedConnection);
+                    return true;
+                });
+        } catch (...) {
+            // Out of memory, say: the statement stays without robust intervals.
+            statement.reset();
+        }
+        QMetaObject::invokeMethod(
+            this, [this, generation, statement] { Finished(generation, statement); },
+            Qt::QueuedConnection);
+    });
+}
+
+void UncertaintySession::Finished(long long generation,
+                                  std::optional<UncertaintyStatement> statement)
+{
+    if (generation != m_generation)
+        return;
+    if (m_worker.joinable())
+        m_worker.join();
+    m_cancel.reset();
+    Scale& scale = m_scales[ScaleIndex()];
+    if (statement) {
+        scale.Statement = std::move(statement);
+        scale.Bootstrapped = true;
+        m_state = BootstrapState::Done;
+    } else {
+        m_state = BootstrapState::Cancelled;
+    }
+    Q_EMIT StatementChanged();
+}
+
+void UncertaintySession::CancelBootstrap()
+{
+    if (m_state != BootstrapState::Running)
+        return;
+    StopWorker();
+    ++m_generation;
+    m_state = BootstrapState::Cancelled;
+    Q_EMIT StatementChanged();
+}
+
+const UncertaintyStatement* UncertaintySession::Statement() const
+{
+    const Scale& scale = m_scales[ScaleIndex()];
+    return m_run && scale.Statement ? &*scale.Statement : nullptr;
+}
+
+QString UncertaintySession::Message() const
+{
+    if (!m_run)
+        return QStringLiteral(
+            "A Run comes first: the statement shows the figures of the last Run.");
+    const Scale& scale = m_scales[ScaleIndex()];
+    if (!scale.Refusal.isEmpty())
+        return scale.Refusal;
+    switch (m_state) {
+    case BootstrapState::Running:
+        return QStringLiteral("Bootstrap of the robust intervals running...");
+    case BootstrapState::Cancelled:
+        return scale.Bootstrapped
+                   ? QStringLiteral("Bootstrap cancelled: the robust intervals are those of the "
+                                    "last finished bootstrap.")
+                   : QStringLiteral(
+                         "Bootstrap cancelled: the robust block has no confidence intervals.");
+    case BootstrapState::None:
+    case BootstrapState::Done:
+        break;
+    }
+    return {};
+}
+
+QString UncertaintySession::TableText() const
+{
+    const UncertaintyStatement* statement = Statement();
+    return statement ? QString::fromStdString(UncertaintyTable(*statement)) : QString();
+}
+
+QString UncertaintySession::CsvText() const
+{
+    const UncertaintyStatement* statement = Statement();
+    return statement ? QString::fromStdString(UncertaintyCsv({statement})) : QString();
+}
+
+} // namespace tulve

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include <QObject>
+#include <QString>
+
+#include "analysis/RobustBootstrap.h"
+#include "analysis/UncertaintyStatement.h"
+
+namespace tulve {
+
+struct RunRecord;
+
+// The logic of the uncertainty statement window, free of widgets: the
+// statement of one Run on the chosen scale, and the robust bootstrap, which
+// runs on threads of its own so that the window stays responsive.
+//
+// A new run or scale shows its statement without robust intervals at once
+// (the classical figures take no time) and starts the bootstrap; the statement
+// with the bootstrap's intervals replaces it when the bootstrap is done.
+// Progress and completion arrive as signals on the thread that owns the
+// session. Cancelling keeps the statement of the last finished bootstrap, or
+// the one without robust intervals.
+// Destroying the session cancels a running bootstrap and waits for it.
+class UncertaintySession : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class BootstrapState
+    {
+        None, // no statement, or not started
+        Running,
+        Done,
+        Cancelled,
+    };
+
+    explicit UncertaintySession(QObject* parent = nullptr);
+    ~UncertaintySession() override;
+
+    // Takes a copy of `run` and shows its statement; null shows none. The run
+    // already shown (same Number) keeps its statements and bootstrap.
+    void SetRun(const RunRecord* run);
+    bool HasRun() const noexcept { return m_run != nullptr; }
+
+    void SetLogScale(bool log);
+    bool LogScale() const noexcept { return m_log; }
+
+    // Apply from the next bootstrap on.
+    void SetResamples(int resamples) noexcept { m_settings.Resamples = resamples; }
+    void SetSeed(std::uint64_t seed) noexcept { m_settings.Seed = seed; }
+    const BootstrapSettings& Settings() const noexcept { return m_settings; }
+
+    // Starts the bootstrap of the shown scale again (after a cancel, or with
+    // new settings); cancels one that is running first.
+    void StartBootstrap();
+    void CancelBootstrap();
+    BootstrapState State() const noexcept { return m_state; }
+
+    // The statement of the shown scale; null without a run, or when the log
+    // scale refuses the data.
+    const UncertaintyStatement* Statement() const;
+    // Why there is no statement, or the bootstrap's state; empty otherwise.
+    QString Message() const;
+
+    // The shown statement as the readable table and as CSV; empty without one.
+    QString TableText() const;
+    QString CsvText() const;
+
+Q_SIGNALS:
+    // The statement, the state or the message changed.
+    void StatementChanged();
+    void BootstrapProgress(long long done, long long total);
+
+private:
+    struct Scale
+    {
+        std::optional<UncertaintyStatement> Statement;
+        QString Refusal;
+        bool Bootstrapped = false;
+    };
+
+    std::size_t ScaleIndex() const noexcept { return m_log ? 1 : 0; }
+    // The statement without bootstrap for the shown scale, if not yet made.
+    void Prepare();
+    void StopWorker();
+    void Finished(long long generation, std::optional<UncertaintyStatement> statement);
+
+    std::unique_ptr<RunRecord> m_run;
+    bool m_log = false;
+    BootstrapSettings m_settings;
+    std::array<Scale, 2> m_scales;
+    BootstrapState m_state = BootstrapState::None;
+
+    std::thread m_worker;
+    std::shared_ptr<std::atomic<bool>> m_cancel;
+    long long m_generation = 0;
+};
+
+} // namespace tulve

@@ -1,0 +1,221 @@
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Datasets.h"
+#include "analysis/BootstrapStream.h"
+#include "analysis/RobustAnova.h"
+#include "analysis/RobustBootstrap.h"
+#include "analysis/UncertaintyRun.h"
+#include "analysis/UncertaintyText.h"
+#include "files/ProjectFile.h"
+
+namespace tulve {
+namespace {
+
+using test::MakeDataset;
+
+constexpr std::size_t G = LevelIndex(VarianceLevel::Geochemical);
+constexpr std::size_t S = LevelIndex(VarianceLevel::Sampling);
+constexpr std::size_t A = LevelIndex(VarianceLevel::Analysis);
+constexpr std::size_t M = LevelIndex(VarianceLevel::Measurement);
+
+NestedDataset Example(const char* name)
+{
+    return ReadProjectFile(std::filesystem::path(std::string(TULVE_EXAMPLES_DIR "/") + name))
+        .value();
+}
+
+RobustBootstrapResult Bootstrap(const NestedDataset& data, int resamples, std::uint64_t seed,
+                                int threads, const BootstrapProgress& progress = {})
+{
+    return RunRobustBootstrap(data, kDefaultOutlierFactor, kConsistencyConstant, 0.025,
+                              {resamples, seed, threads}, progress);
+}
+
+// Published statements must stay reproducible from their seed in every later
+// version: these draws may never change.
+TEST(BootstrapStream, DrawsAreFixedForEverySeedAndResample)
+{
+    BootstrapStream first(1, 0);
+    const std::uint64_t a = first.Next();
+    const std::uint64_t b = first.Next();
+    EXPECT_NE(a, b);
+    EXPECT_EQ(BootstrapStream(1, 0).Next(), a);
+    EXPECT_NE(BootstrapStream(1, 1).Next(), a);
+    EXPECT_NE(BootstrapStream(2, 0).Next(), a);
+
+    std::vector<int> indexes;
+    BootstrapStream stream(1, 0);
+    for (int i = 0; i < 12; ++i)
+        indexes.push_back(stream.Index(12));
+    EXPECT_EQ(indexes, (std::vector<int>{11, 2, 5, 5, 8, 9, 8, 11, 4, 1, 5, 4}));
+}
+
+TEST(BootstrapStream, IndexesAreUniformAndInRange)
+{
+    BootstrapStream stream(20261221, 7);
+    std::array<int, 7> counts{};
+    for (int i = 0; i < 70000; ++i) {
+        const int index = stream.Index(7);
+        ASSERT_GE(index, 0);
+        ASSERT_LT(index, 7);
+        ++counts[static_cast<std::size_t>(index)];
+    }
+    for (int count : counts)
+        EXPECT_NEAR(count, 10000, 400); // four standard deviations
+    EXPECT_EQ(BootstrapStream(3, 3).Index(1), 0);
+}
+
+TEST(SortedQuantile, InterpolatesBetweenOrderStatistics)
+{
+    const std::vector<double> v{1, 2, 3, 4};
+    EXPECT_EQ(SortedQuantile(v, 0.0), 1.0);
+    EXPECT_EQ(SortedQuantile(v, 1.0), 4.0);
+    EXPECT_EQ(SortedQuantile(v, 0.5), 2.5);
+    EXPECT_DOUBLE_EQ(SortedQuantile(v, 0.1), 1.3);
+    EXPECT_EQ(SortedQuantile({7}, 0.975), 7.0);
+}
+
+// The acceptance test of the statement: the same seed gives the same figures,
+// to the last bit, with one thread and with every core.
+TEST(RobustBootstrap, SameSeedSameResultOnAnyNumberOfThreads)
+{
+    const NestedDataset data = Example("lake-lead-12x3x2.prj");
+    const RobustBootstrapResult one = Bootstrap(data, 400, 99, 1);
+    EXPECT_EQ(Bootstrap(data, 400, 99, 0), one);
+    EXPECT_EQ(Bootstrap(data, 400, 99, 3), one);
+    EXPECT_NE(Bootstrap(data, 400, 100, 0).Percentile, one.Percentile);
+}
+
+TEST(RobustBootstrap, IntervalsSurroundTheEstimateOfAWellBehavedDesign)
+{
+    const RobustBootstrapResult r = Bootstrap(Example("soil-copper-40x2x2.prj"), 1000, 1, 0);
+    EXPECT_EQ(r.JackknifeGroups, 40);
+    EXPECT_EQ(r.SitesPerGroup, 1);
+    for (std::size_t level : {G, S, A, M}) {
+        SCOPED_TRACE(level);
+        for (const BootstrapLimits& limits : {r.Percentile[level], r.Bca[level]}) {
+            ASSERT_TRUE(limits.Defined);
+            EXPECT_LT(limits.Lower, r.Estimate[level]);
+            EXPECT_GT(limits.Upper, r.Estimate[level]);
+        }
+        EXPECT_EQ(r.ZeroShare[level], 0.0);
+    }
+    EXPECT_EQ(r.BoundShare, 0.0);
+}
+
+TEST(RobustBootstrap, TwoSitesHaveNoJackknifeAndAreWarnedAbout)
+{
+    UncertaintyRequest request;
+    request.Settings = {50, 5, 0};
+    const UncertaintyStatement statement =
+        ComputeUncertaintyStatement(test::WorkedExample(), kDefaultOutlierFactor,
+                                    kConsistencyConstant, request)
+            .value();
+    ASSERT_TRUE(statement.Bootstrap);
+    EXPECT_EQ(statement.Bootstrap->JackknifeGroups, 0);
+    const LevelStatement& analysis = statement.Robust.Levels[A];
+    ASSERT_EQ(analysis.Intervals.size(), 2u);
+    EXPECT_EQ(analysis.Intervals[0].Method, IntervalMethod::BootstrapBca);
+    EXPECT_FALSE(analysis.Intervals[0].Defined);
+    EXPECT_EQ(analysis.Intervals[1].Method, IntervalMethod::BootstrapPercentile);
+    EXPECT_TRUE(analysis.Intervals[1].Defined);
+    ASSERT_GE(statement.Warnings.size(), 2u);
+    EXPECT_EQ(statement.Warnings[0],
+              "Only 2 sites: bootstrap intervals from fewer than 8 sites are not reliable.");
+    EXPECT_EQ(statement.Warnings[1],
+              "The BCa intervals need at least 3 sites for their jackknife.");
+    const std::string table = UncertaintyTable(statement);
+    EXPECT_NE(table.find("seed 5; no jackknife"), std::string::npos) << table;
+    EXPECT_NE(table.find(" Warning: Only 2 sites"), std::string::npos) << table;
+}
+
+// Sample means of a site nearly equal: the robust sampling component is 0 in
+// the data and in many resamples, which the statement must say.
+TEST(RobustBootstrap, ZeroComponentsAreCountedAndStartAtZero)
+{
+    const NestedDataset data =
+        MakeDataset(8, 2, 2, {10, 12, 12, 10, 20, 22, 22, 20, 15, 18, 18, 15, 30, 33, 33, 30,
+                              11, 14, 14, 11, 25, 27, 27, 25, 19, 21, 21, 19, 40, 44, 44, 40.5f});
+    UncertaintyRequest request;
+    request.Settings = {200, 1, 0};
+    const UncertaintyStatement statement =
+        ComputeUncertaintyStatement(data, kDefaultOutlierFactor, kConsistencyConstant, request)
+            .value();
+    const LevelStatement& sampling = statement.Robust.Levels[S];
+    EXPECT_TRUE(sampling.Zero);
+    EXPECT_FALSE(sampling.CoverageFactor);
+    for (const StatementInterval& interval : sampling.Intervals) {
+        if (interval.Defined) {
+            EXPECT_EQ(interval.Lower, 0.0);
+        }
+    }
+    ASSERT_TRUE(statement.Bootstrap);
+    EXPECT_GT(statement.Bootstrap->ZeroShare[S], 0.5);
+    bool warned = false;
+    for (const std::string& warning : statement.Warnings)
+        warned = warned || warning.find("the robust Sampling component is 0") != std::string::npos;
+    EXPECT_TRUE(warned);
+}
+
+TEST(RobustBootstrap, ProgressIsReportedAndCancelStops)
+{
+    const NestedDataset data = Example("soil-copper-40x2x2.prj");
+    long long last = -1;
+    long long total = 0;
+    bool monotone = true;
+    const RobustBootstrapResult done = Bootstrap(data, 300, 1, 2, [&](long long d, long long t) {
+        monotone = monotone && d >= last;
+        last = d;
+        total = t;
+        return true;
+    });
+    EXPECT_FALSE(done.Cancelled);
+    EXPECT_TRUE(monotone);
+    EXPECT_EQ(total, 300 + 40);
+    EXPECT_EQ(last, total);
+
+    int calls = 0;
+    const RobustBootstrapResult cancelled =
+        Bootstrap(data, 100000, 1, 2, [&](long long, long long) { return ++calls < 3; });
+    EXPECT_TRUE(cancelled.Cancelled);
+    EXPECT_EQ(calls, 3);
+
+    UncertaintyRequest request;
+    request.Settings = {100000, 1, 2};
+    EXPECT_FALSE(ComputeUncertaintyStatement(data, kDefaultOutlierFactor, kConsistencyConstant,
+                                             request, [](long long, long long) { return false; }));
+}
+
+// Beyond the group limit the jackknife leaves out groups of neighbouring
+// sites; their sizes differ by one at most.
+TEST(RobustBootstrap, ManySitesUseAGroupedJackknife)
+{
+    NestedDataset data;
+    data.Resize(kMaxJackknifeGroups + 1, 2, 2);
+    for (int i = 0; i < data.SiteCount(); ++i)
+        for (int j = 0; j < 2; ++j)
+            for (int k = 0; k < 2; ++k)
+                data.SetValue(i, j, k, static_cast<float>(100 + (i * 37 % 101) + j * 3 + k));
+    const RobustBootstrapResult r = Bootstrap(data, 20, 1, 0);
+    EXPECT_EQ(r.JackknifeGroups, kMaxJackknifeGroups);
+    EXPECT_EQ(r.SitesPerGroup, 2);
+    EXPECT_TRUE(r.Bca[A].Defined);
+}
+
+TEST(RobustBootstrap, RefusesWhatCannotBeResampled)
+{
+    NestedDataset small;
+    small.Resize(1, 2, 2);
+    EXPECT_THROW(Bootstrap(small, 10, 1, 1), std::invalid_argument);
+    EXPECT_THROW(Bootstrap(test::WorkedExample(), 0, 1, 1), std::invalid_argument);
+    EXPECT_THROW(RunRobustBootstrap(test::WorkedExample(), -1, kConsistencyConstant, 0.025, {}),
+                 std::invalid_argument);
+}
+
+} // namespace
+} // namespace tulve

@@ -1,0 +1,36 @@
+#include "files/PrintableText.h"
+
+#include <gtest/gtest.h>
+
+namespace tulve {
+namespace {
+
+TEST(PrintableText, NamesStayOneLineOfWellFormedText)
+{
+    struct Case
+    {
+        std::string name;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"survey.prj", "survey.prj"},
+        {"\xC3\x84\xC3\xA4nekoski \xE6\xB9\x96.prj", "\xC3\x84\xC3\xA4nekoski \xE6\xB9\x96.prj"},
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+        {"two\nlines.prj", "two\\x0Alines.prj"},
+        {"tab\there\x7f", "tab\\x09here\\x7F"},
+        {"latin1 \xE9t\xE9.prj", "latin1 \\xE9t\\xE9.prj"},
+        {"overlong \xC0\xAF", "overlong \\xC0\\xAF"},
+        {"surrogate \xED\xA0\x80", "surrogate \\xED\\xA0\\x80"},
+        {"beyond U+10FFFF \xF4\x90\x80\x80", "beyond U+10FFFF \\xF4\\x90\\x80\\x80"},
+        {"cut short \xE6\xB9", "cut short \\xE6\\xB9"},
+        {"C1 control \xC2\x9B", "C1 control \\xC2\\x9B"},
+        {std::string("nul\0byte", 8), "nul\\x00byte"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(PrintableName(c.name), c.shown);
+    }
+}
+
+} // namespace
+} // namespace tulve

@@ -1,0 +1,663 @@
+// The project commands of a session, without a window: New, Open, Save, Save
+// As, Close, Import and Export with their files, states, names and questions.
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "ScriptedPrompts.h"
+#include "analysis/ChartSlice.h"
+#include "chart/ChartExport.h"
+#include "chart/PieChart.h"
+#include "chart/PieSeries.h"
+#include "dataset/NestedDataset.h"
+#include "session/CommandStates.h"
+#include "session/DataGridModel.h"
+#include "session/ProjectSession.h"
+#include "session/RunGuarded.h"
+#include "session/SessionWindow.h"
+
+using tulve::CommandStates;
+using tulve::Page;
+using tulve::ProjectDimensions;
+using tulve::ProjectSession;
+using tulve::PromptKind;
+using tulve::SessionState;
+
+namespace {
+
+// The window as the session sees it: tabs, caption, enabling, spinners and
+// the results text, kept in plain members.
+class FakeWindow : public tulve::SessionWindow
+{
+public:
+    Page ActivePage() const override { return Visible ? Active : Page::None; }
+    void SetActivePage(Page page) override
+    {
+        if (page != Page::None)
+            Active = page;
+    }
+    void SetPagesVisible(bool visible) override { Visible = visible; }
+    void SetCaption(const QString& caption) override { Caption = caption; }
+    void ApplyCommandStates(const CommandStates& states) override { States = states; }
+    ProjectDimensions SpinnerPositions() const override { return Spinners; }
+    void SetSpinnerPositions(const ProjectDimensions& positions) override { Spinners = positions; }
+    QString ResultsText() const override { return Text; }
+    void SetResultsText(const QString& text) override { Text = text; }
+    void FinishGridEditing() override {}
+    void ShowGridCell(int column, int row) override { ShownCell = {column, row}; }
+
+    Page Active = Page::Data;
+    bool Visible = true;
+    QString Caption = QStringLiteral("TULVE");
+    CommandStates States;
+    ProjectDimensions Spinners;
+    QString Text;
+    std::optional<std::pair<int, int>> ShownCell;
+};
+
+// A started session in a fresh working folder.
+struct SessionFixture
+{
+    SessionFixture()
+    {
+        Series = Chart.AddSeries();
+        Session = std::make_unique<ProjectSession>(Prompts, Window, Grid, Chart, *Series);
+        Session->FormCreate(Dir.path());
+        Session->Timer1Timer();
+    }
+
+    QString Path(const QString& relative) const { return Dir.filePath(relative); }
+
+    void SetShape(int sites, int samples, int analyses)
+    {
+        Window.Spinners = {sites, samples, analyses};
+        Session->RowEditChange();
+        Session->AnalysesEditChange();
+    }
+
+    // Types `rows` from grid row 1 on, each row starting with its reference,
+    // and selects a cell as the user does.
+    void Type(const QList<QStringList>& rows)
+    {
+        for (int row = 0; row < rows.size(); ++row)
+            for (int column = 0; column < rows[row].size(); ++column)
+                Grid.SetCell(column, row + 1, rows[row][column]);
+        Session->DataGridSelectCell();
+    }
+
+    QList<QStringList> Rows() const
+    {
+        QList<QStringList> rows;
+        for (int row = 1; row < Grid.RowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < Grid.ColCount(); ++column)
+                cells << Grid.Cell(column, row);
+            rows << cells;
+        }
+        return rows;
+    }
+
+    // Runs a command as the window does: an error ends it and is shown.
+    bool Run(void (ProjectSession::*command)())
+    {
+        return tulve::RunGuarded(Prompts, [&] { ((*Session).*command)(); });
+    }
+
+    QTemporaryDir Dir;
+    tulve::ScriptedPrompts Prompts;
+    tulve::DataGridModel Grid;
+    tulve::PieChart Chart;
+    tulve::PieSeries* Series = nullptr;
+    FakeWindow Window;
+    std::unique_ptr<ProjectSession> Session;
+};
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<cannot read " + path.toUtf8() + ">";
+    return file.readAll();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+const QList<QStringList> kSurvey = {
+    {"S1", "10.2", "10.4", "9.8", "10"},
+    {"S2", "7.5", "7.7", "8.1", "8"},
+};
+const QByteArray kSurveyFile = "2\n2\n2\nS1 10.2 10.4 9.8 10 \nS2 7.5 7.7 8.1 8 \n";
+const QList<QStringList> kBlankDesign = {
+    {" ", " ", " ", " ", " "},
+    {" ", " ", " ", " ", " "},
+};
+
+// Commands on the session's own state, for tables.
+using Command = void (ProjectSession::*)();
+
+} // namespace
+
+Q_DECLARE_METATYPE(Command)
+
+class TestProjectSession : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void SaveAsWritesTheProjectAndNamesIt();
+    void CloseThenOpenBringsTheSameGridBack();
+    void OpenCancelledOrOfResultsKeepsTheData();
+    void ProjectThatCannotBeReadChangesNothing_data();
+    void ProjectThatCannotBeReadChangesNothing();
+    void ModifiedModelIsOfferedForSaving_data();
+    void ModifiedModelIsOfferedForSaving();
+    void ResultsAndChartFilesLeaveModelModified();
+    void SaveAfterNewNamesTheBlankCellAndWritesNothing();
+    void FailedWriteKeepsNameAndOldFile();
+    void ExportThenImportRestoresTheDesign_data();
+    void ExportThenImportRestoresTheDesign();
+    void ImportThatCannotBeReadChangesNothing_data();
+    void ImportThatCannotBeReadChangesNothing();
+    void ImportOfMoreSitesSaysHowManyWereLeftOut_data();
+    void ImportOfMoreSitesSaysHowManyWereLeftOut();
+    void CloseAsksOnceAndClosesTheModel_data();
+    void CloseAsksOnceAndClosesTheModel();
+    void FailedSaveKeepsCloseFromClosing();
+    void NewModelEndsTheLastRun_data();
+    void NewModelEndsTheLastRun();
+};
+
+void TestProjectSession::SaveAsWritesTheProjectAndNamesIt()
+{
+    SessionFixture f;
+    f.Type(kSurvey);
+    QVERIFY(f.Session->ModelModified());
+    f.Prompts.AnswerSaveFile(f.Path("Projects/survey1"));
+    QVERIFY(f.Run(&ProjectSession::FileSaveClick));
+
+    const tulve::FileDialogRequest& asked = f.Prompts.Last().File;
+    QCOMPARE(asked.Title, QStringLiteral("Save Project As"));
+    QCOMPARE(asked.Filter, QStringLiteral("Project files (*.prj)"));
+    QCOMPARE(asked.DefaultSuffix, QStringLiteral("prj"));
+    QCOMPARE(asked.Directory, f.Path("Projects"));
+    QCOMPARE(ReadFile(f.Path("Projects/survey1.prj")), kSurveyFile);
+    QCOMPARE(f.Session->ProjectFile(), f.Path("Projects/survey1.prj"));
+    QCOMPARE(f.Window.Caption, QStringLiteral("TULVE - survey1.prj"));
+    QVERIFY(!f.Session->ModelModified());
+
+    // Known now: Save writes again without a dialog.
+    f.Grid.SetCell(1, 1, QStringLiteral("11"));
+    f.Prompts.ClearAsked();
+    QVERIFY(f.Run(&ProjectSession::FileSaveClick));
+    QVERIFY(f.Prompts.Asked().isEmpty());
+    QVERIFY(ReadFile(f.Path("Projects/survey1.prj")).contains("S1 11 10.4"));
+    QCOMPARE(f.Prompts.Problems(), QStringList());
+}
+
+void TestProjectSession::CloseThenOpenBringsTheSameGridBack()
+{
+    SessionFixture f;
+    WriteFile(f.Path("Projects/survey1.prj"), kSurveyFile);
+    f.Window.Text = QStringLiteral("a report");
+    f.Series->AddSlice({"Geochemical", 50.0, {}});
+
+    QVERIFY(f.Run(&ProjectSession::FileCloseClick));
+    QCOMPARE(f.Session->State(), SessionState::Closed);
+    QCOMPARE(f.Window.ActivePage(), Page::None);
+    QVERIFY(f.Window.States == tulve::EnabledCommands({Page::None, false, false}));
+    QCOMPARE(f.Window.Caption, QStringLiteral("TULVE"));
+    QCOMPARE(f.Session->Dataset().SiteCount(), 0);
+    QVERIFY(f.Window.Text.isEmpty());
+    QCOMPARE(f.Series->Count(), 0);
+
+    // From the closed state Open starts a new model first, so even a
+    // cancelled dialog leaves the window at work on an empty design.
+    f.Prompts.AnswerOpenFile(std::nullopt);
+    QVERIFY(f.Run(&ProjectSession::FileOpenClick));
+    QCOMPARE(f.Prompts.Last().File.Title, QStringLiteral("Open Project"));
+    QCOMPARE(f.Session->State(), SessionState::Working);
+    QCOMPARE(f.Window.ActivePage(), Page::Data);
+    QCOMPARE(f.Rows(), kBlankDesign);
+    QVERIFY2(f.Window.States.HelpContents, "New enables the Help menu item again");
+    QVERIFY(f.Window.States == tulve::EnabledCommands({Page::Data, true, true}));
+
+    f.Prompts.AnswerOpenFile(f.Path("Projects/survey1.prj"));
+    QVERIFY(f.Run(&ProjectSession::FileOpenClick));
+    QCOMPARE(f.Rows(), kSurvey);
+    QCOMPARE(f.Window.Caption, QStringLiteral("TULVE - survey1.prj"));
+    QCOMPARE(f.Session->ProjectFile(), f.Path("Projects/survey1.prj"));
+    QCOMPARE(f.Session->Dataset().Value(1, 1, 0), 8.1f);
+    QCOMPARE(f.Session->Dataset().SiteReference(1), std::string("S2"));
+    QCOMPARE(f.Prompts.Problems(), QStringList());
+}
+
+void TestProjectSession::OpenCancelledOrOfResultsKeepsTheData()
+{
+    SessionFixture f;
+    f.Type(kSurvey);
+    f.Window.Text = QStringLiteral("the last run's report");
+    f.Series->AddSlice({"Geochemical", 50.0, {}});
+
+    // The model is modified: Open asks first; No goes on to the dialog.
+    f.Prompts.AnswerQuestion(false);
+    f.Prompts.AnswerOpenFile(std::nullopt);
+    QVERIFY(f.Run(&ProjectSession::FileOpenClick));
+    QCOMPARE(f.Rows(), kSurvey);
+    QCOMPARE(f.Window.Text, QStringLiteral("the last run's report"));
+    QCOMPARE(f.Series->Count(), 1);
+    QVERIFY(f.Session->ProjectFile().isEmpty());
+
+    // A results file replaces the results text only, and asks nothing.
+    WriteFile(f.Path("Results/old.rsl"), "line one\r\nline two\r\n");
+    f.Window.Active = Page::Results;
+    f.Prompts.AnswerOpenFile(f.Path("Results/old.rsl"));
+    QVERIFY(f.Run(&ProjectSession::FileOpenClick));
+    QCOMPARE(f.Prompts.Last().File.Title, QStringLiteral("Open Results"));
+    QCOMPARE(f.Prompts.Last().File.Directory, f.Path("Results"));
+    QCOMPARE(f.Window.Text, QStringLiteral("line one\nline two\n"));
+    QCOMPARE(f.Session->ResultsFile(), f.Path("Results/old.rsl"));
+    QCOMPARE(f.Rows(), kSurvey);
+    QCOMPARE(f.Series->Count(), 1);
+    QVERIFY(f.Session->ModelModified());
+    QCOMPARE(f.Prompts.Problems(), QStringList());
+}
+
+void TestProjectSession::ProjectThatCannotBeReadChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("content"); // empty: no such file
+    QTest::addColumn<QString>("reason");
+
+    QTest::addRow("missing") << QByteArray() << "";
+    QTest::addRow("ends inside the second site")
+        << QByteArray("2\n2\n2\nS1 1 2 3 4 \nS2 5 6\n") << "site 2";
+    QTest::addRow("not a project") << QByteArray("S1 1 2 3 4\nS2 5 6 7 8\n") << "line 1";
+}
+
+void TestProjectSession::ProjectThatCannotBeReadChangesNothing()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    SessionFixture f;
+    const QString path = f.Path("Projects/bad.prj");
+    if (!content.isEmpty())
+        WriteFile(path, content);
+    f.Type(kSurvey);
+    f.Window.Text = QStringLiteral("report");
+
+    f.Prompts.AnswerQuestion(false);
+    f.Prompts.AnswerOpenFile(path);
+    f.Prompts.ExpectError();
+    QVERIFY(!f.Run(&ProjectSession::FileOpenClick));
+    const QString message = f.Prompts.Last().Text;
+    QVERIFY2(message.contains(path) && message.contains(reason), qPrintable(message));
+    QCOMPARE(f.Rows(), kSurvey);
+    QCOMPARE(f.Window.Text, QStringLiteral("report"));
+    QCOMPARE(f.Window.Caption, QStringLiteral("TULVE"));
+    QVERIFY(f.Session->ProjectFile().isEmpty());
+    QVERIFY(f.Session->ModelModified());
+    QCOMPARE(f.Prompts.Problems(), QStringList());
+}
+
+void TestProjectSession::ModifiedModelIsOfferedForSaving_data()
+{
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<Page>("tab");
+    QTest::addColumn<bool>("named"); // a project file is known
+    QTest::addColumn<int>("answer"); // 0 No, 1 Yes, 2 Yes and Save As cancelled
+    QTest::addColumn<bool>("goesOn");
+
+    const Command newModel = &ProjectSession::FileNewClick;
+    const Command open = &ProjectSession::FileOpenClick;
+    QTest::addRow("New, No") << newModel << Page::Data << true << 0 << true;
+    QTest::addRow("New, Yes saves") << newModel << Page::Data << true << 1 << true;
+    QTest::addRow("New on the Chart tab, Yes saves the project")
+        << newModel << Page::Chart << true << 1 << true;
+    QTest::addRow("New, Yes, Save As") << newModel << Page::Results << false << 1 << true;
+    QTest::addRow("New, Save As cancelled") << newModel << Page::Data << false << 2 << false;
+    QTest::addRow("Open, No") << open << Page::Data << true << 0 << true;
+    QTest::addRow("Open, Yes saves") << open << Page::Data << true << 1 << true;
+    QTest::addRow("Open, Save As cancelled") << open << Page::Data << false << 2 << false;
+}
+
+void TestProjectSession::ModifiedModelIsOfferedForSaving()
+{
+    QFETCH(Command, command);
+    QFETCH(Page, tab);
+    QFETCH(bool, named);
+    QFETCH(int, answer);
+    QFETCH(bool, goesOn);
+
+    SessionFixture f;
+    const QString project = f.Path("Projects/survey1.prj");
+    WriteFile(project, "2\n2\n2\nold 1 1 1 1 \nold 1 1 1 1 \n");
+    if (named) {
+        f.Prompts.AnswerOpenFile(project);
+        QVERIFY(f.Run(&ProjectSession::FileOpenClick));
+    }
+    f.Type(kSurvey);
+    f.Window.Active = tab;
+
+    f.Prompts.AnswerQuestion(answer != 0);
+    if (answer != 0 && !named)
+        f.Prompts.AnswerSaveFile(answer == 1 ? std::optional<QString>(f.Path("Projects/survey1"))
+                                             : std::nullopt);
+    if (goesOn && command == &ProjectSession::FileOpenClick)
+        f.Prompts.AnswerOpenFile(std::nullopt);
+    f.Prompts.ClearAsked();
+    QVERIFY(f.Run(command));
+
+    QCOMPARE(f.Prompts.Asked().constFirst().Text, QStringLiteral("Save Changes to the Model?"));
+    QCOMPARE(ReadFile(project) == kSurveyFile, answer == 1);
+    const bool newDesign = goesOn && command == &ProjectSession::FileNewClick;
+    QCOMPARE(f.Rows(), newDesign ? kBlankDesign : kSurvey);
+    QCOMPARE(f.Prompts.Problems(), QStringList());
+}
+
+void TestProjectSession::ResultsAndChartFilesLeaveModelModified()
+{
+    SessionFixture f;
+    f.Type(kSurvey);
+    f.Window.Text = QStringLiteral("line one\nline two");
+    f.Series->AddSlice({"Geochemical", 60.0, {255, 0, 0}});
+    f.Series->AddSlice({"Sampling", 40.0, {0, 0, 255}});
+
+    f.Window.Active = Page::Results;
+    f.Prompts.AnswerSaveFile(f.Path("Results/run1"));
+    QVERIFY(f.Run(&ProjectSession::FileSaveClick));
+    QCOMPARE(f.Prompts.Last().File.Title, QStringLiteral("Save Results As"));
+    QCOMPARE(ReadFile(f.Path("Results/run1.rsl")), QByteArray("line one\nline two\n"));
+    QCOMPARE(f.Session->ResultsFile(), f.Path("Results/run1.rsl"));
+    f.Window.Text = QStringLiteral("line three\n");
+    QVERIFY(f.Run(&ProjectSession::FileSaveClick));
+    QCOMPARE(ReadFile(f.Path("Results/run1.rsl")), QByteArray("line three\n"));
+
+    f.Window.Active = Page::Chart;
+    f.Prompts.AnswerSaveFile(f.Path("Results/pie"));
+    QVERIFY(f.Run(&ProjectSession::FileSaveClick));
+    const tulve::AskedPrompt asked = f.Prompts.Last();
+    QCOMPARE(asked.File.Title, QStringLiteral("Save Chart As"));
+    QCOMPARE(asked.File.Directory, f.Path("Results"));
+    QCOMPARE(f.Session->ChartFile(), f.Path("Results/pie.bmp"));
+    QImageReader reader(f.Path("Results/pie.bmp"));
+    QCOMPARE(reader.format(), QByteArray("bmp"));
+    const QImage bitmap = reader.read();
+    QCOMPARE(bitmap.size(), tulve::kChartTabSize);
+    QVERIFY(
+        bitmap ==
+        tulve::RenderChartImage(f.Chart, tulve::kChartTabSize).convertToFormat(bitmap.format()));
+    // Save writes the same bitmap again without a dialog.
+    QFile::remove(f.Path("Results/pie.bmp"));
+    f.Prompts.ClearAsked();
+    QVERIFY(f.Run(&ProjectSession::FileSaveClick));
+    QVERIFY(f.Prompts.Asked().isEmpty());
+    QVERIFY(QFile::exists(f.Path("Results/pie.bmp")));
+
+    QVERIFY2(f.Session->ModelModified(), "no file of these holds the grid's data");
+    QCOMPARE(f.Rows(), kSurvey);
+    QCOMPARE(f.Window.Caption, QStringLiteral("TULVE"));
+    QCOMPARE(f.Prompts.Problems(), QStringList());
+}
+
+void TestProjectSession::SaveAfterNewNamesTheBlankCellAndWritesNothing()
+{
+    SessionFixture f;
+    QVERIFY(f.Run(&ProjectSession::FileNewClick));
+    f.Session->DataGridSelectCell();
+    f.Prompts.AnswerSaveFile(f.Path("Projects/survey1"));
+    f.Prompts.ExpectError();
+    QVERIFY(!f.Run(&ProjectSession::FileSaveClick));
+
+    const QString message = f.Prompts.Last().Text;
+    QVERIFY2(message.contains(QStringLiteral("site row 1, value column 1")), qPrintable(message));
+    QCOMPARE(f.Window.ShownCell, (std::optional<std::pair<int, int>>{{1, 1}}));
+    QVERIFY(!QFile::exists(f.Path("Projects/survey1.prj")));
+    QCOMPARE(f.Window.Caption, QStringLiteral("TULVE"));
+    QVERIFY(f.Session->ProjectFile().isEmpty());
+    QVERIFY(f.Session->ModelModified());
+    QCOMPARE(f.Prompts.Problems(), QStringList());
+}
+
+void TestProjectSession::FailedWriteKeepsNameAndOldFile()
+{
+    SessionFixture f;
+    const QString project = f.Path("Projects/survey1.prj");
+    WriteFile(project, kSurveyFile);
+    f.Prompts.AnswerOpenFile(project);
+    QVERIFY(f.Run(&ProjectSession::FileOpenClick));
+    f.Grid.SetCell(1, 1, QStringLiteral("99"));
+    f.Session->DataGridSelectCell();
+
+    for (Page tab : {Page::Data, Page::Results, Page::Chart}) {
+        f.Window.Active = tab;
+        const QString missing = f.Path("no such folder/file");
+        f.Prompts.AnswerSaveFile(missing);
+        f.Prompts.ExpectError();
+        QVERIFY(!f.Run(&ProjectSession::FileSaveAsClick));
+        QVERIFY2(f.Prompts.Last().Text.contains(QDir::toNativeSeparators(f.Path("no such folder"))),
+                 qPrintable(f.Prompts.Last().Text));
+    }
+    QCOMPARE(f.Session->ProjectFile(), project);
+    QVERIFY(f.Session->ResultsFile().isEmpty());
+    QVERIFY(f.Session->ChartFile().isEmpty());
+    QCOMPARE(f.Window.Caption, QStringLiteral("TULVE - survey1.prj"));
+    QCOMPARE(ReadFile(project), kSurveyFile);
+    QVERIFY(f.Session->ModelModified());
+    QCOMPARE(f.Prompts.Problems(), QStringList());
+}
+
+void TestProjectSession::ExportThenImportRestoresTheDesign_data()
+{
+    QTest::addColumn<QByteArray>("layout"); // empty: the export itself
+
+    QTest::addRow("as exported") << QByteArray();
+    QTest::addRow("tabs and several blanks")
+        << QByteArray("A1\t1.5   2\t\t3 4\nB2  5 6\t7 8\r\nC3 9 10 11 12");
+    QTest::addRow("one value per line")
+        << QByteArray("A1\n1.5\n2\n3\n4\nB2\n5\n6\n7\n8\nC3\n9\n10\n11\n12\n");
+}
+
+void TestProjectSession::ExportThenImportRestoresTheDesign()
+{
+    QFETCH(QByteArray, layout);
+    SessionFixture f;
+    f.SetShape(3, 2, 2);
+    const QList<QStringList> design = {
+        {"A1", "1.5", "2", "3", "4"}, {"B2", "5", "6", "7", "8"}, {"C3", "9", "10", "11", "12"}};
+    f.Type(design);
+
+    f.Prompts.AnswerSaveFile(f.Path("survey"));
+    QVERIFY(f.Run(&ProjectSession::ToolsExportClick));
+    const tulve::FileDialogRequest& asked = f.Prompts.Last().File;
+    QCOMPARE(asked.Title, QStringLiteral("Export Project As"));
+    QCOMPARE(asked.Filter, QStringLiteral("Text files (*.txt)"));
+    QCOMPARE(asked.DefaultSuffix, QStringLiteral("txt"));
+    const QByteArray exported = ReadFile(f.Path("survey.txt"));
+    QCOMPARE(exported, QByteArray("A1 1.5 2 3 4 \nB2 5 6 7 8 \nC3 9 10 11 12 \n"));
+    QCOMPARE(f.Session->ExportFile(), f.Path("survey.txt"));
+    QVERIFY(!f.Session->ModelModified());
+    if (!layout.isEmpty())
+        WriteFile(f.Path("survey.txt"), layout);
+
+    QVERIFY(f.Run(&ProjectSession::FileNewClick));
+    f.SetShape(3, 2, 2);
+    f.Session->DataGridSelectCell();
+    f.Prompts.AnswerOpenFile(f.Path("survey.txt"));
+    QVERIFY(f.Run(&ProjectSession::ToolsImportClick));
+    QCOMPARE(f.Prompts.Last().File.Title, QStringLiteral("Import Project"));
+    QCOMPARE(f.Rows(), design);
+    QCOMPARE(f.Session->ImportFile(), f.Path("survey.txt"));
+    QVERIFY(!f.Session->ModelModified());
+    QCOMPARE(f.Window.Caption, QStringLiteral("TULVE"));
+    QVERIFY(f.Session->ProjectFile().isEmpty());
+    QCOMPARE(f.Prompts.Problems(), QStringList());
+}
+
+void TestProjectSession::ImportThatCannotBeReadChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("content"); // empty: no such file
+    QTest::addColumn<QString>("reason");
+
+    // Two sites of 2 x 2 where 2 x 3 are due: the first site meets the
+    // second's reference where its fifth value is due, and the file ends early.
+    QTest::addRow("fewer values") << QByteArray("A 1 2 3 4\nB 5 6 7 8\n")
+                                  << "holds 10 words and numbers where the Data tab's 2 sites "
+                                     "of 2 x 3 values call for 14";
+    QTest::addRow("a word for a value")
+        << QByteArray("A 1 2 3 4 5 6\nB 7 x 9 10 11 12\n") << "line 2";
+    QTest::addRow("missing") << QByteArray() << "Nothing was imported.";
+}
+
+void TestProjectSession::ImportThatCannotBeReadChangesNothing()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    SessionFixture f;
+    f.SetShape(2, 2, 3);
+    const QList<QStringList> typed = {{"S1", "1", "2", "3", "4", "5", "6"},
+                                      {"S2", "7", "8", "9", "10", "11", "12"}};
+    f.Type(typed);
+    const QString path = f.Path("import.txt");
+    if (!content.isEmpty())
+        WriteFile(path, content);
+    f.Prompts.AnswerOpenFile(path);
+    f.Prompts.ExpectError();
+    QVERIFY(!f.Run(&ProjectSession::ToolsImportClick));
+
+    const QString message = f.Prompts.Last().Text;
+    QVERIFY2(message.contains(path) && message.contains(reason), qPrintable(message));
+    QCOMPARE(message.contains("call for"), QByteArray(QTest::currentDataTag()) == "fewer values");
+    QCOMPARE(f.Rows(), typed);
+    QVERIFY(f.Session->ImportFile().isEmpty());
+    QVERIFY(f.Session->ModelModified());
+    QCOMPARE(f.Prompts.Problems(), QStringList());
+}
+
+void TestProjectSession::ImportOfMoreSitesSaysHowManyWereLeftOut_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("notice"); // empty: none
+
+    QTest::addRow("exactly the sites") << QByteArray("A 1 2 3 4\nB 5 6 7 8\n") << "";
+    QTest::addRow("one more") << QByteArray("A 1 2 3 4\nB 5 6 7 8\nC 9 9 9 9\n")
+                              << "1 more site in the file was left out";
+    QTest::addRow("two and a part more")
+        << QByteArray("A 1 2 3 4\nB 5 6 7 8\nC 9 9 9 9\nD 9 9 9 9\nE 9\n")
+        << "3 more sites in the file were left out";
+}
+
+void TestProjectSession::ImportOfMoreSitesSaysHowManyWereLeftOut()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, notice);
+    SessionFixture f;
+    WriteFile(f.Path("long.txt"), content);
+    f.Prompts.AnswerOpenFile(f.Path("long.txt"));
+    if (!notice.isEmpty())
+        f.Prompts.ExpectNotice();
+    QVERIFY(f.Run(&ProjectSession::ToolsImportClick));
+
+    QCOMPARE(f.Rows(), (QList<QStringList>{{"A", "1", "2", "3", "4"}, {"B", "5", "6", "7", "8"}}));
+    if (!notice.isEmpty()) {
+        const QString shown = f.Prompts.Last().Text;
+        QVERIFY2(shown.contains(notice) && shown.contains(f.Path("long.txt")) &&
+                     shown.contains("first 2 sites"),
+                 qPrintable(shown));
+    }
+    QCOMPARE(f.Prompts.Problems(), QStringList());
+}
+
+void TestProjectSession::CloseAsksOnceAndClosesTheModel_data()
+{
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<int>("answer"); // 0 No, 1 Yes and Save As, 2 Yes and Save As cancelled
+
+    QTest::addRow("unmodified: no question") << false << 0;
+    QTest::addRow("No") << true << 0;
+    QTest::addRow("Yes with no project file") << true << 1;
+    QTest::addRow("Yes, Save As cancelled") << true << 2;
+}
+
+void TestProjectSession::CloseAsksOnceAndClosesTheModel()
+{
+    QFETCH(bool, modified);
+    QFETCH(int, answer);
+    SessionFixture f;
+    f.Window.Active = Page::Chart;
+    if (modified) {
+        f.Type(kSurvey);
+        f.Prompts.AnswerQuestion(answer != 0);
+        if (answer != 0)
+            f.Prompts.AnswerSaveFile(answer == 1 ? std::optional<QString>(f.Path("Projects/kept"))
+                                                 : std::nullopt);
+    }
+    QVERIFY(f.Run(&ProjectSession::FileCloseClick));
+    if (answer != 0)
+        QCOMPARE(f.Prompts.Asked().at(1).File.Title, QStringLiteral("Save Project As"));
+    QCOMPARE(QFile::exists(f.Path("Projects/kept.prj")), answer == 1);
+    QCOMPARE(f.Session->State(), SessionState::Closed);
+    QVERIFY(!f.Session->ModelModified());
+    QVERIFY(f.Session->ProjectFile().isEmpty());
+
+    // Closing again, as Exit does, asks nothing more.
+    QVERIFY(f.Run(&ProjectSession::FileCloseClick));
+    QCOMPARE(f.Prompts.Problems(), QStringList());
+}
+
+void TestProjectSession::FailedSaveKeepsCloseFromClosing()
+{
+    SessionFixture f;
+    f.Type({{"S1", "1", "x", "3", "4"}});
+    f.Prompts.AnswerQuestion(true);
+    f.Prompts.AnswerSaveFile(f.Path("Projects/survey1"));
+    f.Prompts.ExpectError();
+    QVERIFY(!f.Run(&ProjectSession::FileCloseClick));
+
+    QCOMPARE(f.Session->State(), SessionState::Working);
+    QCOMPARE(f.Window.ActivePage(), Page::Data);
+    QCOMPARE(f.Grid.Cell(2, 1), QStringLiteral("x"));
+    QVERIFY(f.Session->ModelModified());
+    QCOMPARE(f.Prompts.Problems(), QStringList());
+}
+
+void TestProjectSession::NewModelEndsTheLastRun_data()
+{
+    QTest::addColumn<Command>("command");
+    QTest::addRow("New") << &ProjectSession::FileNewClick;
+    QTest::addRow("Open") << &ProjectSession::FileOpenClick;
+    QTest::addRow("Close") << &ProjectSession::FileCloseClick;
+}
+
+// What the statement window shows belongs to the model the Run was made on.
+void TestProjectSession::NewModelEndsTheLastRun()
+{
+    QFETCH(Command, command);
+    SessionFixture f;
+    WriteFile(f.Path("Projects/survey1.prj"), kSurveyFile);
+    f.Type(kSurvey);
+    QVERIFY(f.Run(&ProjectSession::RunButtonClick));
+    QVERIFY(f.Session->LastRun() != nullptr);
+
+    f.Window.SetActivePage(Page::Data);
+    f.Prompts.AnswerQuestion(false); // Save Changes to the Model?
+    if (command == &ProjectSession::FileOpenClick)
+        f.Prompts.AnswerOpenFile(f.Path("Projects/survey1.prj"));
+    QVERIFY(f.Run(command));
+    QVERIFY(f.Session->LastRun() == nullptr);
+    QCOMPARE(f.Prompts.Problems(), QStringList());
+}
+
+QTEST_MAIN(TestProjectSession)
+#include "tst_ProjectSession.moc"
