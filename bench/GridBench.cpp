@@ -3,7 +3,11 @@
 
 #include "dataset/NestedDataset.h"
 #include "session/DataGridModel.h"
+#include "session/GridEdits.h"
 #include "session/GridTransfer.h"
+#include "session/Prompts.h"
+
+#include <optional>
 
 #include <benchmark/benchmark.h>
 
@@ -20,8 +24,7 @@ constexpr int kSites = 32000;
 // A grid of 32000 sites of 2 x 2 filled as a user's survey would be.
 void FillGrid(tulve::DataGridModel& grid)
 {
-    grid.SetColCount(5);
-    grid.SetRowCount(kSites + 1);
+    grid.Reshape(kSites, 2, 2);
     for (int row = 1; row <= kSites; ++row) {
         grid.SetCell(0, row, QStringLiteral("S%1").arg(row));
         for (int column = 1; column < 5; ++column)
@@ -44,14 +47,13 @@ QTableView* ShownView(tulve::DataGridModel& grid)
 void GrowGridTo32000Sites(benchmark::State& state)
 {
     tulve::DataGridModel grid;
-    grid.SetColCount(5);
-    grid.SetRowCount(3);
+    grid.Reshape(2, 2, 2);
     QTableView* view = ShownView(grid);
     for (auto _ : state) {
-        grid.SetRowCount(kSites + 1);
+        grid.Reshape(kSites, 2, 2);
         QApplication::processEvents();
         state.PauseTiming();
-        grid.SetRowCount(3);
+        grid.Reshape(2, 2, 2);
         QApplication::processEvents();
         state.ResumeTiming();
     }
@@ -81,6 +83,76 @@ void DatasetToGrid32000Sites(benchmark::State& state)
         tulve::DatasetToGrid(dataset, grid, locale);
 }
 
+// A third analysis for every sample of a full grid: every value moves to keep
+// its sample and analysis, and back again, where the cut-off ones return.
+void ChangeAnalysesOf32000Sites(benchmark::State& state)
+{
+    tulve::DataGridModel grid;
+    FillGrid(grid);
+    QTableView* view = ShownView(grid);
+    for (auto _ : state) {
+        grid.Reshape(kSites, 2, 3);
+        QApplication::processEvents();
+        grid.Reshape(kSites, 2, 2);
+        QApplication::processEvents();
+    }
+    delete view;
+}
+
+// Answers nothing: a benchmark paste never asks.
+class SilentPrompts : public tulve::Prompts
+{
+public:
+    void Notice(const QString&) override {}
+    bool Question(const QString&) override { return false; }
+    void Error(const QString&) override {}
+    std::optional<QString> OpenFile(const tulve::FileDialogRequest&) override { return {}; }
+    std::optional<QString> SaveFile(const tulve::FileDialogRequest&) override { return {}; }
+    std::optional<QString> InputQuery(const QString&, const QString&, const QString&) override
+    {
+        return {};
+    }
+    std::optional<QColor> Colour(const QColor&) override { return {}; }
+    std::optional<QFont> Font(const QFont&) override { return {}; }
+    bool Print(QPrinter&) override { return false; }
+    bool PrintSetup(QPrinter&) override { return false; }
+    void ShowModal(QDialog&) override {}
+};
+
+// A spreadsheet's 32000 rows of a reference and four values pasted into a
+// fresh 2-site grid on screen: the sites grow in one step, the block is read
+// and written, and the view repaints.
+void Paste32000Rows(benchmark::State& state)
+{
+    QString text;
+    for (int row = 1; row <= kSites; ++row)
+        text += QStringLiteral("S%1\t%2\t%3\t%4\t%5\n")
+                    .arg(row)
+                    .arg(10.0 + row % 97 * 0.25)
+                    .arg(11.5)
+                    .arg(12.25)
+                    .arg(13.0 + row % 13);
+    tulve::DataGridModel grid;
+    grid.Reshape(2, 2, 2);
+    QTableView* view = ShownView(grid);
+    SilentPrompts prompts;
+    tulve::GridEdits edits(grid, prompts, [&grid](int sites) {
+        grid.Reshape(sites, 2, 2);
+        return true;
+    });
+    const QLocale locale(QLocale::English);
+    for (auto _ : state) {
+        edits.Paste(text, 0, 1, locale);
+        QApplication::processEvents();
+        state.PauseTiming();
+        grid.Reshape(2, 2, 2);
+        grid.StartNewModel();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    delete view;
+}
+
 // One page down and a repaint, as a user paging through the sites sees it.
 void ScrollOnePage(benchmark::State& state)
 {
@@ -101,6 +173,8 @@ void ScrollOnePage(benchmark::State& state)
 BENCHMARK(GrowGridTo32000Sites)->Unit(benchmark::kMillisecond);
 BENCHMARK(GridToDataset32000Sites)->Unit(benchmark::kMillisecond);
 BENCHMARK(DatasetToGrid32000Sites)->Unit(benchmark::kMillisecond);
+BENCHMARK(ChangeAnalysesOf32000Sites)->Unit(benchmark::kMillisecond);
+BENCHMARK(Paste32000Rows)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScrollOnePage)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

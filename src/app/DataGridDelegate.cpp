@@ -1,5 +1,14 @@
 #include "app/DataGridDelegate.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyle>
+#include <QToolTip>
+
 namespace tulve {
 
 QWidget* DataGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
@@ -7,6 +16,7 @@ QWidget* DataGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
 {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     m_editor = editor;
+    m_editorIndex = index;
     return editor;
 }
 
@@ -19,6 +29,67 @@ void DataGridDelegate::FinishEditing()
     // The view's own handling of these signals, as when the user presses Enter.
     Q_EMIT commitData(editor);
     Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void DataGridDelegate::CancelEditing()
+{
+    QWidget* editor = m_editor;
+    m_editor = nullptr;
+    if (editor != nullptr)
+        Q_EMIT closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+}
+
+bool DataGridDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && object == m_editor &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+        // Lines or tabs make a block; a single line is one cell's text, even
+        // with blanks in it, and goes into the editor without its line end.
+        QString text = QApplication::clipboard()->text();
+        while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
+            text.chop(1);
+        if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\t'))) {
+            const QModelIndex index = m_editorIndex;
+            CancelEditing();
+            Q_EMIT PasteBlockRequested(index);
+            return true;
+        }
+        if (auto* edit = qobject_cast<QLineEdit*>(m_editor)) {
+            edit->insert(text);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+bool DataGridDelegate::TextCutOff(const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) const
+{
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    if (cell.text.isEmpty())
+        return false;
+    const QWidget* widget = option.widget;
+    const QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+    const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &cell, widget);
+    // The style keeps a margin inside the text rectangle on either side.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    return cell.fontMetrics.horizontalAdvance(cell.text) > room.width() - 2 * margin;
+}
+
+bool DataGridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                 const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (event->type() == QEvent::ToolTip && index.isValid()) {
+        if (TextCutOff(option, index)) {
+            QToolTip::showText(event->globalPos(), index.data(Qt::DisplayRole).toString(), view,
+                               option.rect);
+            return true;
+        }
+        QToolTip::hideText();
+        return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 } // namespace tulve

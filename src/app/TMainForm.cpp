@@ -1,6 +1,10 @@
 #include "app/TMainForm.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
@@ -28,6 +32,7 @@
 #include "app/ClipPlayer.h"
 #include "app/ControlBar.h"
 #include "app/DataGridDelegate.h"
+#include "app/DataGridView.h"
 #include "app/MenuBarButton.h"
 #include "app/Printing.h"
 #include "app/QtPrompts.h"
@@ -40,6 +45,7 @@
 #include "session/CommandStates.h"
 #include "session/DataGridModel.h"
 #include "session/DesktopProgramStarter.h"
+#include "session/GridEdits.h"
 #include "session/HelpGuide.h"
 #include "session/RunGuarded.h"
 
@@ -148,6 +154,8 @@ TMainForm::TMainForm(std::unique_ptr<tulve::Prompts> prompts, QWidget* parent)
     StatusBar1->setFixedHeight(kStatusBarHeight);
 
     resize(kClientSize);
+    // No smaller than designed either, so that no label is ever clipped.
+    setMinimumSize(kClientSize);
     setMaximumSize(kClientSize);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
@@ -220,6 +228,11 @@ void TMainForm::CreateActions()
     // The design leaves "&Run" without a command; it runs the analysis as the
     // Run button does, and is enabled and disabled with it.
     make(RunRun, "RunRun", QStringLiteral("&Run"), "run.svg", &TMainForm::RunButtonClick);
+    // F9 runs from anywhere in the window: the action also belongs to the
+    // window itself, since its menu is not shown while the key is pressed.
+    RunRun->setShortcut(QKeySequence(Qt::Key_F9));
+    RunRun->setShortcutContext(Qt::WindowShortcut);
+    addAction(RunRun);
     make(ToolsImport, "ToolsImport", QStringLiteral("I&mport File"), nullptr,
          &TMainForm::ToolsImportClick);
     make(ToolsExport, "ToolsExport", QStringLiteral("E&xport File"), nullptr,
@@ -361,7 +374,7 @@ void TMainForm::CreateDataSheet()
 
     DataGridCells = new tulve::DataGridModel(this);
     DataGridCells->setObjectName(QStringLiteral("DataGridCells"));
-    DataGrid = new QTableView(DataSheet);
+    DataGrid = new tulve::DataGridView(DataSheet);
     DataGrid->setObjectName(QStringLiteral("DataGrid"));
     DataGrid->setModel(DataGridCells);
     DataGridEditor = new tulve::DataGridDelegate(DataGrid);
@@ -374,21 +387,34 @@ void TMainForm::CreateDataSheet()
     DataGrid->setShowGrid(true);
     DataGrid->setWordWrap(false);
     DataGrid->setCornerButtonEnabled(false);
-    // Fixed, uniform sections: the view then finds rows by arithmetic, which
-    // keeps 32000 sites as quick to grow and scroll as three.
+    DataGrid->setTabKeyNavigation(true);
+    // Fixed, uniform rows: the view then finds rows by arithmetic, which
+    // keeps 32000 sites as quick to grow and scroll as three. The row header
+    // numbers the site rows as messages name them.
     QHeaderView* rows = DataGrid->verticalHeader();
     rows->setMinimumSectionSize(1);
     rows->setDefaultSectionSize(18);
     rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->hide();
+    rows->setSectionsClickable(false);
+    rows->setHighlightSections(false);
+    rows->setFixedWidth(rows->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 8);
+    // Columns start at the designed width; dragging a border widens one, and
+    // a double click on it fits the column to its texts.
     QHeaderView* columns = DataGrid->horizontalHeader();
-    columns->setMinimumSectionSize(1);
+    columns->setMinimumSectionSize(16);
     columns->setDefaultSectionSize(56);
-    columns->setSectionResizeMode(QHeaderView::Fixed);
+    columns->setSectionResizeMode(QHeaderView::Interactive);
     columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     columns->setHighlightSections(false);
     columns->setSectionsClickable(false);
     columns->setFixedHeight(18);
+    CreateGridActions();
+    connect(DataGridEditor, &tulve::DataGridDelegate::PasteBlockRequested, this,
+            [this](const QModelIndex& index) {
+                tulve::RunGuarded(*m_prompts, [this, &index] {
+                    PasteIntoGridAt(index.column(), index.row() + 1);
+                });
+            });
 
     connect(DataGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         if (!m_programChange)
@@ -456,6 +482,30 @@ void TMainForm::CreateChartSheet()
     Series1->setObjectName(QStringLiteral("Series1"));
     Chart1View = new tulve::PieChartView(Chart1, ChartSheet);
     Chart1View->setObjectName(QStringLiteral("Chart1View"));
+    // Where the pie would be, so the empty chart does not look like a fault.
+    ChartNote = new QLabel(Chart1View);
+    ChartNote->setObjectName(QStringLiteral("ChartNote"));
+    ChartNote->setWordWrap(true);
+    ChartNote->setAlignment(Qt::AlignCenter);
+    // Narrow enough to stay clear of the legend at the right.
+    ChartNote->setFixedWidth(380);
+    ChartNote->setFrameShape(QFrame::Box);
+    ChartNote->setContentsMargins(10, 8, 10, 8);
+    ChartNote->setAutoFillBackground(true);
+    QPalette notePalette = ChartNote->palette();
+    notePalette.setColor(QPalette::Window, Qt::white);
+    notePalette.setColor(QPalette::WindowText, Qt::black);
+    ChartNote->setPalette(notePalette);
+    ChartNote->hide();
+    auto* noteLayout = new QVBoxLayout(Chart1View);
+    noteLayout->addStretch(1);
+    noteLayout->addWidget(ChartNote, 0, Qt::AlignHCenter);
+    noteLayout->addStretch(1);
+    // A series emptied by a later command has no pie to explain.
+    connect(Series1, &tulve::PieSeries::Changed, this, [this] {
+        if (Series1->Count() == 0)
+            SetChartNote({});
+    });
     auto* layout = new QVBoxLayout(ChartSheet);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Chart1View);
@@ -668,6 +718,12 @@ void TMainForm::SetResultsText(const QString& text)
 void TMainForm::FinishGridEditing()
 {
     DataGridEditor->FinishEditing();
+    // A dimension typed but not confirmed with Enter: the spinners reshape
+    // only on Enter or when they lose focus, and the command buttons take no
+    // focus. Interpreting the text applies it through the spinner's change
+    // handler, or puts a text that is no position back to the position.
+    for (QSpinBox* spinner : {RowUpDown, SampleUpDown, AnalysesUpDown})
+        spinner->interpretText();
 }
 
 void TMainForm::ShowGridCell(int column, int row)
@@ -676,8 +732,17 @@ void TMainForm::ShowGridCell(int column, int row)
     if (!cell.isValid())
         return;
     ProgramChange change(m_programChange);
-    DataGrid->setCurrentIndex(cell);
-    DataGrid->scrollTo(cell);
+    DataGrid->MoveTo(cell);
+}
+
+void TMainForm::SetChartNote(const QString& note)
+{
+    ChartNote->setText(note);
+    ChartNote->setVisible(!note.isEmpty());
+    // A wrapped label gets no height for its lines from a layout that
+    // aligns it, so it is given the height its text needs at its width.
+    if (!note.isEmpty())
+        ChartNote->setFixedHeight(ChartNote->heightForWidth(ChartNote->width()));
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)
@@ -825,6 +890,130 @@ void TMainForm::AnalysesEditChange()
 void TMainForm::DataGridSelectCell()
 {
     m_session->DataGridSelectCell();
+}
+
+void TMainForm::CreateGridActions()
+{
+    auto make = [this](QAction*& action, const char* name, const QString& text,
+                       const QList<QKeySequence>& keys, void (TMainForm::*handler)()) {
+        action = new QAction(text, DataGrid);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcuts(keys);
+        // The grid's keys while it or its cell editor has focus; the editor
+        // takes its own text keys first, as a line edit does.
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        Bind(action, handler);
+        DataGrid->addAction(action);
+    };
+    make(DataGridUndo, "DataGridUndo", QStringLiteral("&Undo"),
+         QKeySequence::keyBindings(QKeySequence::Undo), &TMainForm::DataGridUndoClick);
+    auto* separator = new QAction(DataGrid);
+    separator->setSeparator(true);
+    DataGrid->addAction(separator);
+    make(DataGridCut, "DataGridCut", QStringLiteral("Cu&t"),
+         QKeySequence::keyBindings(QKeySequence::Cut), &TMainForm::DataGridCutClick);
+    make(DataGridCopy, "DataGridCopy", QStringLiteral("&Copy"),
+         QKeySequence::keyBindings(QKeySequence::Copy), &TMainForm::DataGridCopyClick);
+    QList<QKeySequence> pasteKeys = QKeySequence::keyBindings(QKeySequence::Paste);
+    if (!pasteKeys.contains(QKeySequence(Qt::SHIFT | Qt::Key_Insert)))
+        pasteKeys.append(QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+    make(DataGridPaste, "DataGridPaste", QStringLiteral("&Paste"), pasteKeys,
+         &TMainForm::DataGridPasteClick);
+    make(DataGridClear, "DataGridClear", QStringLiteral("C&lear"),
+         {QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Backspace)},
+         &TMainForm::DataGridClearClick);
+    separator = new QAction(DataGrid);
+    separator->setSeparator(true);
+    DataGrid->addAction(separator);
+    make(DataGridSelectAll, "DataGridSelectAll", QStringLiteral("Select &All"),
+         QKeySequence::keyBindings(QKeySequence::SelectAll), &TMainForm::DataGridSelectAllClick);
+    DataGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+tulve::GridRange TMainForm::SelectedGridRange() const
+{
+    const QItemSelection selection = DataGrid->selectionModel()->selection();
+    if (selection.isEmpty()) {
+        const QModelIndex current = DataGrid->currentIndex();
+        if (!current.isValid())
+            return {};
+        return {current.column(), current.row() + 1, 1, 1};
+    }
+    int top = selection.constFirst().top();
+    int bottom = selection.constFirst().bottom();
+    int left = selection.constFirst().left();
+    int right = selection.constFirst().right();
+    for (const QItemSelectionRange& range : selection) {
+        top = std::min(top, range.top());
+        bottom = std::max(bottom, range.bottom());
+        left = std::min(left, range.left());
+        right = std::max(right, range.right());
+    }
+    return {left, top + 1, right - left + 1, bottom - top + 1};
+}
+
+void TMainForm::SelectGridRange(const tulve::GridRange& range)
+{
+    const QModelIndex first = DataGridCells->IndexOfCell(range.Column, range.Row);
+    const QModelIndex last =
+        DataGridCells->IndexOfCell(range.Column + range.Columns - 1, range.Row + range.Rows - 1);
+    if (!first.isValid() || !last.isValid())
+        return;
+    ProgramChange change(m_programChange);
+    QItemSelectionModel* selection = DataGrid->selectionModel();
+    selection->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+    selection->select(QItemSelection(first, last), QItemSelectionModel::ClearAndSelect);
+    DataGrid->scrollTo(first);
+}
+
+void TMainForm::PasteIntoGridAt(int column, int row)
+{
+    const QString text = QGuiApplication::clipboard()->text();
+    ProgramChange change(m_programChange);
+    if (const std::optional<tulve::GridRange> pasted = m_session->PasteIntoGrid(text, column, row))
+        SelectGridRange(*pasted);
+}
+
+void TMainForm::DataGridPasteClick()
+{
+    const tulve::GridRange at = SelectedGridRange();
+    if (at.Columns > 0)
+        PasteIntoGridAt(at.Column, at.Row);
+}
+
+void TMainForm::DataGridCopyClick()
+{
+    const tulve::GridRange range = SelectedGridRange();
+    if (range.Columns > 0)
+        QGuiApplication::clipboard()->setText(m_session->CopyFromGrid(range));
+}
+
+void TMainForm::DataGridCutClick()
+{
+    const tulve::GridRange range = SelectedGridRange();
+    if (range.Columns <= 0)
+        return;
+    QGuiApplication::clipboard()->setText(m_session->CopyFromGrid(range));
+    m_session->ClearGridCells(range);
+}
+
+void TMainForm::DataGridClearClick()
+{
+    const tulve::GridRange range = SelectedGridRange();
+    if (range.Columns > 0)
+        m_session->ClearGridCells(range);
+}
+
+void TMainForm::DataGridUndoClick()
+{
+    ProgramChange change(m_programChange);
+    if (const std::optional<tulve::GridRange> undone = m_session->UndoGridEdit())
+        SelectGridRange(*undone);
+}
+
+void TMainForm::DataGridSelectAllClick()
+{
+    DataGrid->selectAll();
 }
 
 void TMainForm::RunButtonClick()

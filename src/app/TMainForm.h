@@ -34,6 +34,8 @@ namespace tulve {
 class ClipPlayer;
 class DataGridDelegate;
 class DataGridModel;
+class DataGridView;
+struct GridRange;
 class NestedDataset;
 class PieChart;
 class PieChartView;
@@ -98,6 +100,7 @@ public:
     void SetResultsText(const QString& text) override;
     void FinishGridEditing() override;
     void ShowGridCell(int column, int row) override;
+    void SetChartNote(const QString& note) override;
 
     // Starts the programs the window opens (the Help command's viewer); the
     // desktop's own unless replaced.
@@ -127,7 +130,7 @@ public:
     // Data tab.
     tulve::DataGridModel* DataGridCells = nullptr;
     tulve::DataGridDelegate* DataGridEditor = nullptr;
-    QTableView* DataGrid = nullptr;
+    tulve::DataGridView* DataGrid = nullptr;
     QSpinBox* RowEdit = nullptr;
     QSpinBox* RowUpDown = nullptr;
     QSpinBox* SampleEdit = nullptr;
@@ -142,6 +145,8 @@ public:
     tulve::PieChart* Chart1 = nullptr;
     tulve::PieSeries* Series1 = nullptr;
     tulve::PieChartView* Chart1View = nullptr;
+    // Says on the Chart tab why a run drew no pie; hidden otherwise.
+    QLabel* ChartNote = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
 
     QTimer* Timer1 = nullptr;
@@ -179,6 +184,15 @@ public:
     QAction* ToolsUncertaintyStatement = nullptr;
     QAction* HelpContents = nullptr;
     QAction* HelpAbout = nullptr;
+
+    // The data grid's own clipboard commands, on its keys and its context
+    // menu; the Edit menu keeps to the Results text.
+    QAction* DataGridUndo = nullptr;
+    QAction* DataGridCut = nullptr;
+    QAction* DataGridCopy = nullptr;
+    QAction* DataGridPaste = nullptr;
+    QAction* DataGridClear = nullptr;
+    QAction* DataGridSelectAll = nullptr;
 
     // ToolBar2's buttons, left to right.
     QAction* FileNewButton = nullptr;
@@ -219,6 +233,15 @@ public Q_SLOTS:
     void RowEditChange();
     void AnalysesEditChange();
     void DataGridSelectCell();
+    // The grid's clipboard: paste at the selection's first cell (or the
+    // current cell), copy, cut or clear the selection, undo the last paste,
+    // cut or clear, select the whole grid.
+    void DataGridPasteClick();
+    void DataGridCopyClick();
+    void DataGridCutClick();
+    void DataGridClearClick();
+    void DataGridUndoClick();
+    void DataGridSelectAllClick();
 
     // Analysis.
     void RunButtonClick();
@@ -239,6 +262,11 @@ private:
     void CreateToolBars();
     void CreatePanel();
     void CreateDataSheet();
+    void CreateGridActions();
+    // The selected cells' bounding rectangle, or the current cell.
+    tulve::GridRange SelectedGridRange() const;
+    void PasteIntoGridAt(int column, int row);
+    void SelectGridRange(const tulve::GridRange& range);
     void CreateChartSheet();
     void CreateResultsSheet();
     void CreatePages();

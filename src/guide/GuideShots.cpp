@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include "app/DataGridView.h"
 #include "app/TMainForm.h"
 #include "app/TUncertaintyForm.h"
 #include "chartoptions/SeriesPage.h"

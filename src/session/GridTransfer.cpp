@@ -36,11 +36,16 @@ float ReadCell(const DataGridModel& grid, int column, int row, const QLocale& lo
 
 bool GridComplete(const DataGridModel& grid)
 {
+    return !FirstEmptyValueCell(grid);
+}
+
+std::optional<GridCell> FirstEmptyValueCell(const DataGridModel& grid)
+{
     for (int row = 1; row < grid.RowCount(); ++row)
         for (int column = 1; column < grid.ColCount(); ++column)
             if (grid.Cell(column, row).isEmpty())
-                return false;
-    return true;
+                return GridCell{column, row};
+    return std::nullopt;
 }
 
 void GridToDataset(const DataGridModel& grid, NestedDataset& dataset, const QLocale& locale)

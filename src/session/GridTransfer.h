@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -39,6 +40,17 @@ private:
 // Only an empty text counts as missing: a blank cell passes and is refused by
 // the transfer. The reference column and the header row are not looked at.
 bool GridComplete(const DataGridModel& grid);
+
+// The first value cell, row by row, whose text is empty: where
+// GridComplete fails. Nothing when the grid is complete.
+struct GridCell
+{
+    int Column = 0;
+    int Row = 0;
+
+    bool operator==(const GridCell&) const = default;
+};
+std::optional<GridCell> FirstEmptyValueCell(const DataGridModel& grid);
 
 // Copies the grid into the dataset, site by site: the reference exactly as
 // typed, then each value read in `locale` and stored in single precision.

@@ -1,5 +1,7 @@
 #include "session/ProjectSession.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -24,6 +26,7 @@
 #include "chart/ChartExport.h"
 #include "chart/PieChart.h"
 #include "chart/PieSeries.h"
+#include "chart/PieSlice.h"
 #include "dataset/NestedDataset.h"
 #include "files/ExchangeText.h"
 #include "files/InputFile.h"
@@ -107,7 +110,9 @@ ProjectSession::ProjectSession(Prompts& prompts, SessionWindow& window, DataGrid
                                PieChart& chart, PieSeries& series)
     : m_prompts(prompts), m_window(window), m_grid(grid), m_chart(chart), m_series(series),
       m_dataset(std::make_unique<NestedDataset>()), m_results(std::make_unique<AnalysisResults>()),
-      m_report(std::make_unique<ResultsReport>())
+      m_report(std::make_unique<ResultsReport>()),
+      m_gridEdits(std::make_unique<GridEdits>(m_grid, m_prompts,
+                                              [this](int sites) { return SetSites(sites); }))
 {}
 
 ProjectSession::~ProjectSession() = default;
@@ -175,31 +180,37 @@ bool ProjectSession::ResizeDatasetToSpinners()
 }
 
 // The dataset is resized before the grid is reshaped, unlike the designed
-// order: a refused or failed resize then leaves both as they were.
+// order: a refused or failed resize then leaves both as they were. Both
+// handlers shape rows and columns alike: the grid keeps each text at its
+// site, sample and analysis, so a change of samples or analyses moves texts
+// rather than reading them under the new layout.
 void ProjectSession::RowEditChange()
 {
     if (ResizeDatasetToSpinners())
-        ShapeGridRows();
+        ShapeGrid();
 }
 
 void ProjectSession::AnalysesEditChange()
 {
     if (ResizeDatasetToSpinners())
-        ShapeGridColumns();
+        ShapeGrid();
 }
 
-void ProjectSession::ShapeGridRows()
+void ProjectSession::ShapeGrid()
 {
-    m_grid.SetRowCount(m_acceptedShape.Sites + 1);
+    m_grid.Reshape(m_acceptedShape.Sites, m_acceptedShape.Samples, m_acceptedShape.Analyses);
     m_grid.SetCell(0, 0, kSiteRefHeader);
+    for (int column = 1; column < m_grid.ColCount(); ++column)
+        m_grid.SetCell(column, 0, QStringLiteral("     ") + QString::number(column));
 }
 
-void ProjectSession::ShapeGridColumns()
+bool ProjectSession::SetSites(int sites)
 {
-    const int columns = m_acceptedShape.Analyses * m_acceptedShape.Samples + 1;
-    m_grid.SetColCount(columns);
-    for (int column = 1; column < columns; ++column)
-        m_grid.SetCell(column, 0, QStringLiteral("     ") + QString::number(column));
+    ProjectDimensions shape = m_acceptedShape;
+    shape.Sites = sites;
+    m_window.SetSpinnerPositions(shape);
+    RowEditChange();
+    return m_acceptedShape.Sites == sites;
 }
 
 void ProjectSession::DataGridSelectCell()
@@ -222,7 +233,10 @@ void ProjectSession::TransferGridToDataset()
 void ProjectSession::RunButtonClick()
 {
     m_window.FinishGridEditing();
-    if (!GridComplete(m_grid)) {
+    if (const std::optional<GridCell> empty = FirstEmptyValueCell(m_grid)) {
+        // Shown as a refused cell is: in a grid of thousands of rows the
+        // message alone leaves the user searching.
+        m_window.ShowGridCell(empty->Column, empty->Row);
         m_prompts.Notice(QStringLiteral("Incomplete Dataset"));
         return;
     }
@@ -248,6 +262,7 @@ void ProjectSession::RunButtonClick()
         m_lastRun = std::make_unique<RunRecord>(
             RunRecord{*m_dataset, m_outlierFactor, m_beta, ++m_runCount});
 
+        m_window.SetChartNote(NoPieReason());
         m_window.SetActivePage(Page::Chart);
         m_runAvailable = false;
         PageControl1Change();
@@ -268,6 +283,64 @@ void ProjectSession::RunButtonClick()
         RunNotice(convergence, *m_results, CheckPrecision(*m_dataset, *m_results));
     if (!notice.isEmpty())
         m_prompts.Notice(notice);
+}
+
+QString ProjectSession::NoPieReason() const
+{
+    const double multiplier = m_series.ValuesMultiplier();
+    for (const PieSlice& slice : m_series.Slices()) {
+        const double value = slice.Value * multiplier;
+        if (std::isfinite(value) && value > 0.0)
+            return {};
+    }
+    const FloatArray<3>& values = m_dataset->Values();
+    const float* first = values.data();
+    const bool allEqual =
+        std::all_of(first, first + values.size(), [first](float value) { return value == *first; });
+    if (allEqual)
+        return QStringLiteral("There is no pie: all values are equal, so there is no variance to "
+                              "divide between the Geochemical, Sampling and Analysis parts.");
+    if (m_outlierFactor == 0.0)
+        return QStringLiteral("There is no pie: with a proportion of outliers of 0 the robust "
+                              "analysis leaves no variance to divide. Set a larger proportion "
+                              "(Tools menu) and run again.");
+    return QStringLiteral("There is no pie: the robust analysis found no variance to divide; "
+                          "the Results tab shows its figures.");
+}
+
+std::optional<GridRange> ProjectSession::PasteIntoGrid(const QString& text, int column, int row)
+{
+    m_window.FinishGridEditing();
+    const std::optional<GridRange> pasted = m_gridEdits->Paste(text, column, row, QLocale());
+    if (pasted)
+        m_modelModified = true;
+    return pasted;
+}
+
+QString ProjectSession::CopyFromGrid(const GridRange& range) const
+{
+    return m_gridEdits->Copy(range);
+}
+
+void ProjectSession::ClearGridCells(const GridRange& range)
+{
+    m_window.FinishGridEditing();
+    m_gridEdits->Clear(range);
+    m_modelModified = true;
+}
+
+std::optional<GridRange> ProjectSession::UndoGridEdit()
+{
+    const std::optional<GridRange> undone = m_gridEdits->Undo();
+    if (undone)
+        m_modelModified = true;
+    return undone;
+}
+
+void ProjectSession::StartNewModel()
+{
+    m_grid.StartNewModel();
+    m_gridEdits->Forget();
 }
 
 void ProjectSession::LoadResultsText(const QString& path)
@@ -310,6 +383,9 @@ void ProjectSession::ResetModel()
     m_window.SetSpinnerPositions({2, 2, 2});
     RowEditChange();
     AnalysesEditChange();
+    // After the shaping, which puts the old design's cells beyond 2 x 2 x 2
+    // aside: none of them belongs to the new model.
+    StartNewModel();
     // The grid is shaped to 2 x 2 x 2 first, so that blanking it never walks
     // through the cells of a large design that is about to be cut off.
     for (int row = 1; row < m_grid.RowCount(); ++row)
@@ -362,8 +438,7 @@ void ProjectSession::ShowDataset(NestedDataset dataset)
     m_acceptedShape = {dataset.SiteCount(), dataset.SampleCount(), dataset.AnalysisCount()};
     *m_dataset = std::move(dataset);
     m_window.SetSpinnerPositions(m_acceptedShape);
-    ShapeGridRows();
-    ShapeGridColumns();
+    ShapeGrid();
     DatasetToGrid(*m_dataset, m_grid, QLocale());
 }
 
@@ -541,6 +616,7 @@ void ProjectSession::FileCloseClick()
     m_window.SetPagesVisible(false);
     PageControl1Change();
     m_dataset->Resize(0, 0, 0);
+    StartNewModel();
     m_projectFile.clear();
     m_resultsFile.clear();
     m_chartFile.clear();
@@ -580,6 +656,9 @@ void ProjectSession::ToolsImportClick()
                 : QStringLiteral(" Nothing was imported.");
         throw std::runtime_error(error.Message + why.toStdString());
     }
+    // The file's values replace the grid's at the same shape; the cells a
+    // smaller design put aside belonged to the model they replace.
+    StartNewModel();
     ShowDataset(std::move(read).value());
     m_importFile = *path;
     m_modelModified = false;

@@ -3,6 +3,7 @@
 #include "files/ProjectFile.h"
 #include "session/CommandStates.h"
 #include "session/FileDialogSettings.h"
+#include "session/GridEdits.h"
 #include "session/Page.h"
 #include "session/RunRecord.h"
 
@@ -119,14 +120,28 @@ public:
     void ToolsImportClick();
     void ToolsExportClick();
 
+    // The grid's clipboard (GridEdits.h) in the user's locale. A paste that
+    // needs more sites grows them through RowEditChange; each edit sets
+    // ModelModified, as the cell selection that precedes it would.
+    std::optional<GridRange> PasteIntoGrid(const QString& text, int column, int row);
+    QString CopyFromGrid(const GridRange& range) const;
+    void ClearGridCells(const GridRange& range);
+    std::optional<GridRange> UndoGridEdit();
+    // A new model begins: the grid's cells kept aside by a smaller design and
+    // the grid's undo step are forgotten. New, Open, Close and Import call it.
+    void StartNewModel();
+
     // Empties the dataset without allocating, for the window's destruction.
     void ReleaseDataset() noexcept;
 
 private:
     bool ResizeDatasetToSpinners();
-    // Gives the grid the rows, columns and header texts of the accepted shape.
-    void ShapeGridRows();
-    void ShapeGridColumns();
+    // Shapes the grid to the accepted shape and writes its header row.
+    void ShapeGrid();
+    // Grows or shrinks the sites through the normal dimension change.
+    bool SetSites(int sites);
+    // Why a run's pie has no slice to draw; empty when it has one.
+    QString NoPieReason() const;
     void ResetModel();
     // New; returns false when the user cancelled it while saving the model.
     bool NewModel();
@@ -173,6 +188,7 @@ private:
     SessionState m_state = SessionState::Working;
     bool m_runAvailable = true;
     ProjectDimensions m_acceptedShape;
+    std::unique_ptr<GridEdits> m_gridEdits;
 
     // The current file of each kind; empty for none.
     QString m_projectFile;

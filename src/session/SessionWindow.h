@@ -37,10 +37,15 @@ public:
     virtual QString ResultsText() const = 0;
     virtual void SetResultsText(const QString& text) = 0;
 
-    // Ends an edit of a grid cell in progress, so the cell holds what was typed.
+    // Ends the edits in progress of a grid cell and of the dimension
+    // spinners, so the cell holds what was typed and the design has the
+    // dimensions typed; a spinner text that cannot be applied is put back to
+    // the spinner's position. Every command that reads the grid calls it first.
     virtual void FinishGridEditing() = 0;
     // Makes a grid cell the current one and scrolls it into view.
     virtual void ShowGridCell(int column, int row) = 0;
+    // A line on the Chart tab saying why it shows no pie; empty for none.
+    virtual void SetChartNote(const QString& note) { static_cast<void>(note); }
 };
 
 } // namespace tulve

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include "ScriptedPrompts.h"
+#include "app/DataGridView.h"
 #include "app/TMainForm.h"
 #include "session/DataGridModel.h"
 

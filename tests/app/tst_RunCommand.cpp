@@ -111,7 +111,6 @@ private Q_SLOTS:
     void NewFactorChangesTheNextRun();
     void SpinnerRefusesAShapeTooLarge_data();
     void SpinnerRefusesAShapeTooLarge();
-    void ChangingAnalysesReadsTheTextsUnderTheNewLayout();
     void LostDigitsGiveOneNoticeOnceTheResultsAreShown();
     void GridGrowsTo32000SitesOfUniformRows();
 
@@ -430,30 +429,6 @@ void TestRunCommand::SpinnerRefusesAShapeTooLarge()
     QCOMPARE(dataset.AnalysisCount(), form.AnalysesEdit->value());
     QCOMPARE(form.DataGridCells->ColCount(), acceptedColumns);
     QCOMPARE(form.DataGridCells->RowCount(), acceptedRows);
-}
-
-void TestRunCommand::ChangingAnalysesReadsTheTextsUnderTheNewLayout()
-{
-    m_fixture.Create();
-    TMainForm& form = m_fixture.Form();
-    m_fixture.Type(kWorkedExample);
-    form.SampleEdit->setValue(3);
-    QCOMPARE(form.DataGridCells->ColCount(), 7);
-    QCOMPARE(m_fixture.Cell(6, 0), QStringLiteral("     6"));
-    form.SampleEdit->setValue(2);
-    form.AnalysesEdit->setValue(3);
-
-    QCOMPARE(form.DataGridCells->ColCount(), 7);
-    QCOMPARE(form.Dataset().AnalysisCount(), 3);
-    QCOMPARE(m_fixture.Cell(4, 1), QStringLiteral("13"));
-    QCOMPARE(m_fixture.Cell(5, 1), QString());
-    QCOMPARE(m_fixture.Cell(6, 2), QString());
-    // Column 4 is now sample 1, analysis 0.
-    m_fixture.Type(
-        {{"S1", "10", "11", "12", "13", "14", "15"}, {"S2", "20", "21", "22", "23", "24", "25"}});
-    form.RunButton->trigger();
-    QCOMPARE(form.Dataset().Value(1, 1, 0), 23.0f);
-    QCOMPARE(form.Series1->Count(), 3);
 }
 
 void TestRunCommand::GridGrowsTo32000SitesOfUniformRows()

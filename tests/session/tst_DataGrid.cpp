@@ -19,11 +19,10 @@ using tulve::NestedDataset;
 
 namespace {
 
-// A grid holding `rows` as typed; row 0 is the header row.
-void Fill(DataGridModel& grid, const QList<QStringList>& rows)
+// A grid of `samples` samples holding `rows` as typed; row 0 is the header row.
+void Fill(DataGridModel& grid, const QList<QStringList>& rows, int samples = 2)
 {
-    grid.SetRowCount(int(rows.size()));
-    grid.SetColCount(int(rows.constFirst().size()));
+    grid.Reshape(int(rows.size()) - 1, samples, (int(rows.constFirst().size()) - 1) / samples);
     for (int row = 0; row < rows.size(); ++row)
         for (int column = 0; column < rows[row].size(); ++column)
             grid.SetCell(column, row, rows[row][column]);
@@ -47,7 +46,8 @@ private Q_SLOTS:
 
     void HeaderRowIsTheViewsHeader();
     void GrowingInsertsAllRowsInOneNotification();
-    void CutOffCellsDoNotComeBack();
+    void ReshapingKeepsEachTextAtItsSampleAndAnalysis();
+    void ReshapeTellsTheViewWhatMoved();
     void CellOutsideTheGridThrows_data();
     void CellOutsideTheGridThrows();
 
@@ -95,7 +95,7 @@ void TestDataGrid::GrowingInsertsAllRowsInOneNotification()
     DataGridModel grid;
     Fill(grid, kWorkedExample);
     QSignalSpy inserted(&grid, &DataGridModel::rowsInserted);
-    grid.SetRowCount(32001);
+    grid.Reshape(32000, 2, 2);
     QCOMPARE(inserted.count(), 1);
     QCOMPARE(inserted.at(0).at(1).toInt(), 2);
     QCOMPARE(inserted.at(0).at(2).toInt(), 31999);
@@ -104,24 +104,88 @@ void TestDataGrid::GrowingInsertsAllRowsInOneNotification()
     QCOMPARE(grid.Cell(4, 2), QStringLiteral("23"));
 
     QSignalSpy removed(&grid, &DataGridModel::rowsRemoved);
-    grid.SetRowCount(3);
+    grid.Reshape(2, 2, 2);
     QCOMPARE(removed.count(), 1);
     QCOMPARE(grid.rowCount(), 2);
 }
 
-void TestDataGrid::CutOffCellsDoNotComeBack()
+void TestDataGrid::ReshapingKeepsEachTextAtItsSampleAndAnalysis()
+{
+    // 2 sites of 2 x 3, each value naming its place: site, sample, analysis.
+    DataGridModel grid;
+    grid.Reshape(2, 2, 3);
+    for (int site = 0; site < 2; ++site) {
+        grid.SetCell(0, site + 1, QStringLiteral("S%1").arg(site));
+        for (int sample = 0; sample < 2; ++sample)
+            for (int analysis = 0; analysis < 3; ++analysis)
+                grid.SetCell(sample * 3 + analysis + 1, site + 1,
+                             QStringLiteral("%1%2%3").arg(site).arg(sample).arg(analysis));
+    }
+    const auto at = [&grid](int site, int sample, int analysis) {
+        return grid.Cell(sample * grid.Analyses() + analysis + 1, site + 1);
+    };
+
+    grid.Reshape(2, 2, 2);
+    QCOMPARE(grid.ColCount(), 5);
+    QCOMPARE(at(0, 1, 0), QStringLiteral("010"));
+    QCOMPARE(at(1, 1, 1), QStringLiteral("111"));
+    QVERIFY(grid.HasCellsAside());
+
+    // More samples and analyses at once: the third analyses come back, the
+    // new positions are empty.
+    grid.Reshape(2, 3, 4);
+    QCOMPARE(at(0, 0, 2), QStringLiteral("002"));
+    QCOMPARE(at(1, 1, 2), QStringLiteral("112"));
+    QCOMPARE(at(1, 2, 0), QString());
+    QCOMPARE(at(0, 1, 3), QString());
+    QCOMPARE(grid.Cell(0, 2), QStringLiteral("S1"));
+    QVERIFY(!grid.HasCellsAside());
+
+    // Sites and layout change together; typing in a new position is kept too.
+    grid.SetCell(1 * 4 + 3 + 1, 1, QStringLiteral("new"));
+    grid.Reshape(1, 1, 1);
+    QCOMPARE(grid.RowCount(), 2);
+    QCOMPARE(grid.ColCount(), 2);
+    QCOMPARE(at(0, 0, 0), QStringLiteral("000"));
+    grid.Reshape(2, 3, 4);
+    QCOMPARE(at(0, 1, 3), QStringLiteral("new"));
+    QCOMPARE(at(1, 0, 1), QStringLiteral("101"));
+    QCOMPARE(grid.Cell(0, 2), QStringLiteral("S1"));
+
+    // A new model forgets what was aside.
+    grid.Reshape(1, 2, 2);
+    grid.StartNewModel();
+    QVERIFY(!grid.HasCellsAside());
+    grid.Reshape(2, 3, 4);
+    QCOMPARE(at(0, 1, 3), QString());
+    QCOMPARE(at(1, 0, 0), QString());
+    QCOMPARE(grid.Cell(0, 2), QString());
+}
+
+void TestDataGrid::ReshapeTellsTheViewWhatMoved()
 {
     DataGridModel grid;
     Fill(grid, kWorkedExample);
-    grid.SetRowCount(2);
-    grid.SetColCount(3);
-    grid.SetRowCount(3);
-    grid.SetColCount(5);
-    QCOMPARE(grid.Cell(2, 1), QStringLiteral("11"));
-    QCOMPARE(grid.Cell(3, 1), QString());
-    QCOMPARE(grid.Cell(1, 2), QString());
-    QCOMPARE(grid.Cell(0, 2), QString());
-    QCOMPARE(grid.Cell(3, 0), QString());
+    grid.SetCell(3, 0, QStringLiteral("     3"));
+    QSignalSpy inserted(&grid, &DataGridModel::columnsInserted);
+    QSignalSpy changed(&grid, &DataGridModel::dataChanged);
+    const std::uint64_t before = grid.Generation();
+    grid.Reshape(2, 2, 3);
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(inserted.at(0).at(1).toInt(), 5);
+    QCOMPARE(inserted.at(0).at(2).toInt(), 6);
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(grid.Generation() != before);
+    // The header keeps the columns that stay; the session rewrites the rest.
+    QCOMPARE(grid.Cell(3, 0), QStringLiteral("     3"));
+    QCOMPARE(grid.headerData(5, Qt::Horizontal, Qt::ToolTipRole).toString(),
+             QStringLiteral("sample 2, analysis 2"));
+    QCOMPARE(grid.headerData(1, Qt::Vertical).toInt(), 2);
+
+    // The same shape again is no change at all.
+    const std::uint64_t same = grid.Generation();
+    grid.Reshape(2, 2, 3);
+    QCOMPARE(grid.Generation(), same);
 }
 
 void TestDataGrid::CellOutsideTheGridThrows_data()
@@ -178,8 +242,7 @@ void TestDataGrid::ValuesAndReferencesGoWhereTheLayoutSays()
     NestedDataset dataset;
     dataset.Resize(2, 3, 2);
     DataGridModel grid;
-    grid.SetRowCount(3);
-    grid.SetColCount(7);
+    grid.Reshape(2, 3, 2);
     for (int site = 0; site < 2; ++site) {
         grid.SetCell(0, site + 1, QStringLiteral("site %1").arg(site));
         for (int column = 1; column < 7; ++column)
@@ -294,8 +357,7 @@ void TestDataGrid::DatasetToGridWritesOnlyTheDatasetsCells()
 {
     // A grid larger than the dataset keeps what lies outside its shape.
     DataGridModel grid;
-    grid.SetRowCount(4);
-    grid.SetColCount(6);
+    grid.Reshape(3, 1, 5);
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 6; ++column)
             grid.SetCell(column, row, QStringLiteral("keep"));
@@ -333,8 +395,7 @@ void TestDataGrid::SevenDigitValuesSurviveTheGridAndTheFiles()
     const NestedDataset& dataset = opened.value();
 
     DataGridModel grid;
-    grid.SetRowCount(dataset.SiteCount() + 1);
-    grid.SetColCount(dataset.SampleCount() * dataset.AnalysisCount() + 1);
+    grid.Reshape(dataset.SiteCount(), dataset.SampleCount(), dataset.AnalysisCount());
     tulve::DatasetToGrid(dataset, grid, desktop);
     QCOMPARE(grid.Cell(1, 1),
              locale == "C" ? QStringLiteral("0.5126125") : QStringLiteral("0,5126125"));
