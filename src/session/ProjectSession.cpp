@@ -333,6 +333,8 @@ std::optional<QString> ProjectSession::ChooseFile(FileCommand command, Page tab)
 
 bool ProjectSession::OfferToSaveModel()
 {
+    // A cell still being typed is a change of the model too.
+    m_window.FinishGridEditing();
     if (!m_modelModified)
         return true;
     if (!m_prompts.Question(QStringLiteral("Save Changes to the Model?")))
