@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <limits>
+#include <optional>
 #include <tuple>
 
 namespace tulve {
@@ -107,6 +110,22 @@ std::string PrecisionWarning(const AnalysisResults& results, const PrecisionChec
     }
     out += ". ";
 
+    // Squares of deviations below the normal single-precision range lose their
+    // digits, or become 0, whatever the values' size beside their spread.
+    const std::optional<double> total = check.Classical.TotalStandardDeviation.DoubleValue;
+    if (total && std::isfinite(*total) && *total > 0 &&
+        *total * *total < std::ldexp(std::numeric_limits<float>::min(), 24)) {
+        // Written as the files write numbers, so it can be typed anywhere.
+        char scale[32];
+        std::snprintf(scale, sizeof scale, "%.0e", std::pow(10.0, -std::floor(std::log10(*total))));
+        out += "The values are so small that the squares of their deviations fall below the "
+               "range of single precision. Multiply every value by the same power of ten (for "
+               "instance " +
+               std::string(scale) +
+               ") and run again: the percentages and relative uncertainties stay the same and "
+               "regain their digits; the means and standard deviations need dividing by it.";
+        return out;
+    }
     if (!AnyLow(check.Robust)) {
         out += "Single-precision sums over the many values of this design have lost them; "
                "subtracting a constant does not restore them.";
