@@ -111,9 +111,11 @@ std::string PrecisionWarning(const AnalysisResults& results, const PrecisionChec
     out += ". ";
 
     // Squares of deviations below the normal single-precision range lose their
-    // digits, or become 0, whatever the values' size beside their spread.
+    // digits, or become 0; a spread tiny beside the values' size shows in the
+    // robust block first.
+    const bool spread = AnyLow(check.Robust);
     const std::optional<double> total = check.Classical.TotalStandardDeviation.DoubleValue;
-    if (total && std::isfinite(*total) && *total > 0 &&
+    if (!spread && total && std::isfinite(*total) && *total > 0 &&
         *total * *total < std::ldexp(std::numeric_limits<float>::min(), 24)) {
         // Written as the files write numbers, so it can be typed anywhere.
         char scale[32];
@@ -126,7 +128,7 @@ std::string PrecisionWarning(const AnalysisResults& results, const PrecisionChec
                "regain their digits; the means and standard deviations need dividing by it.";
         return out;
     }
-    if (!AnyLow(check.Robust)) {
+    if (!spread) {
         out += "Single-precision sums over the many values of this design have lost them; "
                "subtracting a constant does not restore them.";
         return out;

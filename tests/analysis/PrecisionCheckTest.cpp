@@ -253,6 +253,17 @@ TEST(PrecisionCheck, SpreadsLostBelowTheSinglePrecisionRangeWarn)
             << warning;
         EXPECT_NE(warning.find(c.remedy), std::string::npos) << warning;
     }
+
+    // A spread tiny beside the values' size is the cause however small both
+    // are: the Nd survey in units a million million times smaller.
+    NestedDataset nd = Project(kNdSurvey);
+    for (int i = 0; i < nd.SiteCount(); ++i)
+        for (int j = 0; j < nd.SampleCount(); ++j)
+            for (int k = 0; k < nd.AnalysisCount(); ++k)
+                nd.SetValue(i, j, k, nd.Value(i, j, k) * 1e-12f);
+    const Checked small = Analyse(std::move(nd));
+    const std::string warning = PrecisionWarning(small.Results, small.Check);
+    EXPECT_NE(warning.find("Subtract the same constant"), std::string::npos) << warning;
 }
 
 TEST(PrecisionWarning, NamesTheWorstFiguresAndFitsTheRemedyToTheCause)
