@@ -110,6 +110,26 @@ std::string PrecisionWarning(const AnalysisResults& results, const PrecisionChec
     }
     out += ". ";
 
+    // Sums beyond the largest float: the report shows INF or NAN where the
+    // double computation has a number.
+    const auto overflowed = [](float figure, const FigureDigits& digits) {
+        return !std::isfinite(figure) && digits.DoubleValue && std::isfinite(*digits.DoubleValue);
+    };
+    const AnovaFigures& classical = results.Classical;
+    bool overflow =
+        overflowed(classical.Mean, check.Classical.Mean) ||
+        overflowed(classical.TotalStandardDeviation, check.Classical.TotalStandardDeviation);
+    for (std::size_t l : {G, S, A})
+        overflow =
+            overflow || overflowed(classical.SumOfSquares[l], check.Classical.SumOfSquares[l]);
+    if (overflow) {
+        out += "The values are so large that single-precision sums overflow. Divide every "
+               "value by the same power of ten and run again: the percentages and relative "
+               "uncertainties stay the same; the means and standard deviations need "
+               "multiplying by it.";
+        return out;
+    }
+
     // Squares of deviations below the normal single-precision range lose their
     // digits, or become 0; a spread tiny beside the values' size shows in the
     // robust block first.

@@ -254,6 +254,14 @@ TEST(PrecisionCheck, SpreadsLostBelowTheSinglePrecisionRangeWarn)
         EXPECT_NE(warning.find(c.remedy), std::string::npos) << warning;
     }
 
+    // Values near the largest float overflow the sums: INF where the double
+    // computation has a number, and the remedy runs the other way.
+    const Checked large =
+        Analyse(test::MakeDataset(2, 2, 2, {1e38f, 2e38f, 3e38f, 3.4e38f, -1e38f, 1, 2, 3}));
+    const std::string overflow = PrecisionWarning(large.Results, large.Check);
+    EXPECT_NE(overflow.find("so large that single-precision sums overflow"), std::string::npos)
+        << overflow;
+
     // A spread tiny beside the values' size is the cause however small both
     // are: the Nd survey in units a million million times smaller.
     NestedDataset nd = Project(kNdSurvey);
