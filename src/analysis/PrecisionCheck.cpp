@@ -37,7 +37,10 @@ FigureDigits Compared(double figure, double exact, double reference)
 {
     FigureDigits out;
     out.DoubleValue = exact;
-    if (Judged(figure))
+    // A 0 where the double computation finds a spread is no true 0: values so
+    // small that the squares of their deviations fall below single precision
+    // give standard deviations of 0.
+    if (Judged(figure) || (figure == 0.0 && std::isfinite(exact) && exact != 0.0))
         out.Digits = std::isfinite(exact)
                          ? TrustworthyDigits(std::max(std::fabs(exact), std::fabs(reference)),
                                              std::fabs(figure - exact))

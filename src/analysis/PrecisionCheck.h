@@ -23,7 +23,7 @@ struct AnalysisResults;
 // against the block's total standard deviation, the sums of squares against
 // their sum, the percentages against 100 and each relative uncertainty against
 // that of the total standard deviation. Figures that are 0 or not finite are
-// not judged.
+// not judged, except a classical figure of 0 whose double value is not 0.
 //
 // Classical block: the same formulas are computed again in double precision
 // from the values as typed or read, and each figure is compared with its double

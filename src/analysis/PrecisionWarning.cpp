@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <limits>
+#include <optional>
 #include <tuple>
 
 namespace tulve {
@@ -107,7 +110,45 @@ std::string PrecisionWarning(const AnalysisResults& results, const PrecisionChec
     }
     out += ". ";
 
-    if (!AnyLow(check.Robust)) {
+    // Sums beyond the largest float: the report shows INF or NAN where the
+    // double computation has a number.
+    const auto overflowed = [](float figure, const FigureDigits& digits) {
+        return !std::isfinite(figure) && digits.DoubleValue && std::isfinite(*digits.DoubleValue);
+    };
+    const AnovaFigures& classical = results.Classical;
+    bool overflow =
+        overflowed(classical.Mean, check.Classical.Mean) ||
+        overflowed(classical.TotalStandardDeviation, check.Classical.TotalStandardDeviation);
+    for (std::size_t l : {G, S, A})
+        overflow =
+            overflow || overflowed(classical.SumOfSquares[l], check.Classical.SumOfSquares[l]);
+    if (overflow) {
+        out += "The values are so large that single-precision sums overflow. Divide every "
+               "value by the same power of ten and run again: the percentages and relative "
+               "uncertainties stay the same; the means and standard deviations need "
+               "multiplying by it.";
+        return out;
+    }
+
+    // Squares of deviations below the normal single-precision range lose their
+    // digits, or become 0; a spread tiny beside the values' size shows in the
+    // robust block first.
+    const bool spread = AnyLow(check.Robust);
+    const std::optional<double> total = check.Classical.TotalStandardDeviation.DoubleValue;
+    if (!spread && total && std::isfinite(*total) && *total > 0 &&
+        *total * *total < std::ldexp(std::numeric_limits<float>::min(), 24)) {
+        // Written as the files write numbers, so it can be typed anywhere.
+        char scale[32];
+        std::snprintf(scale, sizeof scale, "%.0e", std::pow(10.0, -std::floor(std::log10(*total))));
+        out += "The values are so small that the squares of their deviations fall below the "
+               "range of single precision. Multiply every value by the same power of ten (for "
+               "instance " +
+               std::string(scale) +
+               ") and run again: the percentages and relative uncertainties stay the same and "
+               "regain their digits; the means and standard deviations need dividing by it.";
+        return out;
+    }
+    if (!spread) {
         out += "Single-precision sums over the many values of this design have lost them; "
                "subtracting a constant does not restore them.";
         return out;

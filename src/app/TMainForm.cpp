@@ -423,6 +423,10 @@ void TMainForm::CreateDataSheet()
     // A click on the cell that is already current selects it again.
     connect(DataGrid, &QTableView::pressed, this,
             [this] { Guarded(&TMainForm::DataGridSelectCell); });
+    // Typing into the cell that stays current after a save or an open selects
+    // no cell, yet changes the model all the same.
+    connect(DataGridEditor, &QAbstractItemDelegate::commitData, this,
+            [this] { Guarded(&TMainForm::DataGridSelectCell); });
 
     RowEdit = RowUpDown = MakeDimensionSpinner(QStringLiteral("RowEdit"), DataSheet);
     SampleEdit = SampleUpDown = MakeDimensionSpinner(QStringLiteral("SampleEdit"), DataSheet);

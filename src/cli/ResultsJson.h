@@ -17,8 +17,9 @@ struct UncertaintyStatement;
 // name holds; 4 added each figure's trustworthy_digits (null where the figure
 // is not judged), in the classical block its double_value, and
 // precision_warning (null, or the warning tulve-cli writes on standard error);
-// 5 added the uncertainty statements.
-inline constexpr int kResultsJsonVersion = 5;
+// 5 added the uncertainty statements; 6 judges a classical 0 whose double
+// value is not 0, so its trustworthy_digits is then a number, not null.
+inline constexpr int kResultsJsonVersion = 6;
 
 // Every figure of both blocks as a number (the exact stored value, shortest
 // round trip; null where it is not finite), as its report text and with its

@@ -1,9 +1,11 @@
 #include "session/GridTransfer.h"
 
 #include <optional>
+#include <string>
 
 #include <QLocale>
 #include <QString>
+#include <QStringDecoder>
 
 #include "dataset/NestedDataset.h"
 #include "session/DataGridModel.h"
@@ -30,6 +32,20 @@ float ReadCell(const DataGridModel& grid, int column, int row, const QLocale& lo
                        .arg(text, FloatToStr(3.4e38, locale)),
                    column, row);
     return static_cast<float>(*number);
+}
+
+// A reference as the grid shows it. The Windows program wrote its files in
+// its own 8-bit code page, which is no UTF-8 once a letter is accented: such a
+// reference is taken as Latin-1, so its letters survive the next save (then
+// in UTF-8) instead of becoming replacement characters.
+QString ReferenceText(const std::string& reference)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QString text = utf8(QByteArrayView(reference.data(), qsizetype(reference.size())));
+    if (!utf8.hasError())
+        return text;
+    return QString::fromLatin1(reference.data(), qsizetype(reference.size()));
 }
 
 } // namespace
@@ -66,7 +82,7 @@ void DatasetToGrid(const NestedDataset& dataset, DataGridModel& grid, const QLoc
     const int analyses = dataset.AnalysisCount();
     for (int site = 0; site < dataset.SiteCount(); ++site) {
         const int row = site + 1;
-        grid.SetCell(0, row, QString::fromStdString(dataset.SiteReference(site)));
+        grid.SetCell(0, row, ReferenceText(dataset.SiteReference(site)));
         for (int sample = 0; sample < dataset.SampleCount(); ++sample)
             for (int analysis = 0; analysis < analyses; ++analysis)
                 grid.SetCell(sample * analyses + analysis + 1, row,

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -16,7 +17,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
-#include <QSaveFile>
 
 #include "analysis/AnalysisResults.h"
 #include "analysis/AnalysisRun.h"
@@ -28,6 +28,7 @@
 #include "chart/PieSeries.h"
 #include "chart/PieSlice.h"
 #include "dataset/NestedDataset.h"
+#include "files/AtomicFileWrite.h"
 #include "files/ExchangeText.h"
 #include "files/InputFile.h"
 #include "files/TokenReader.h"
@@ -412,6 +413,8 @@ std::optional<QString> ProjectSession::ChooseFile(FileCommand command, Page tab)
 
 bool ProjectSession::OfferToSaveModel()
 {
+    // A cell still being typed is a change of the model too.
+    m_window.FinishGridEditing();
     if (!m_modelModified)
         return true;
     if (!m_prompts.Question(QStringLiteral("Save Changes to the Model?")))
@@ -455,15 +458,19 @@ void ProjectSession::WriteResultsText(const QString& path)
 {
     BusyCursor busy;
     // Every line of the text ended, as the results text's own save writes it
-    // (a text that ends in a line end has no empty last line); through a
-    // temporary file, so a failed save keeps the old one.
+    // (a text that ends in a line end has no empty last line); written as the
+    // project files are, so a failed save keeps the old file, a link stays a
+    // link and a named pipe or device in the file's place is refused.
     QString text = m_window.ResultsText();
     if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
         text += QLatin1Char('\n');
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
+    const QByteArray bytes = text.toUtf8();
+    if (const std::optional<std::string> failed =
+            ReplaceFileAtomically(ToPath(path), [&bytes](std::ostream& out) {
+                out.write(bytes.constData(), bytes.size());
+            }))
         throw std::runtime_error(QStringLiteral("Cannot write results file \"%1\": %2.")
-                                     .arg(Shown(path), file.errorString())
+                                     .arg(Shown(path), QString::fromStdString(*failed))
                                      .toStdString());
 }
 

@@ -227,6 +227,53 @@ TEST(PrecisionCheck, ZeroAndNotANumberAreNotJudged)
     EXPECT_EQ(negative.Check.Classical.StandardDeviation[S].DoubleValue, 0.0);
 }
 
+// Values of about 1e-25 or 1e-20 with a spread of some ten per cent: the
+// squares of their deviations lie below the normal floats, so the sums of
+// squares lose their digits or become 0 and the report shows spreads of 0.
+TEST(PrecisionCheck, SpreadsLostBelowTheSinglePrecisionRangeWarn)
+{
+    struct Case
+    {
+        float scale;
+        const char* remedy;
+    };
+    for (const Case& c :
+         {Case{1e-25f, "(for instance 1e+26)"}, Case{1e-20f, "(for instance 1e+21)"}}) {
+        SCOPED_TRACE(c.scale);
+        NestedDataset d =
+            test::MakeDataset(2, 2, 2, {1.0f, 1.1f, 1.2f, 1.3f, 2.0f, 2.1f, 2.2f, 2.3f});
+        for (int v = 0; v < 8; ++v)
+            d.SetValue(v / 4, v / 2 % 2, v % 2, d.Value(v / 4, v / 2 % 2, v % 2) * c.scale);
+        const Checked run = Analyse(std::move(d));
+        const FigureDigits& analysis = run.Check.Classical.StandardDeviation[A];
+        ASSERT_TRUE(analysis.Digits);
+        EXPECT_LT(*analysis.Digits, kTrustworthyDigitsWanted);
+        const std::string warning = PrecisionWarning(run.Results, run.Check);
+        EXPECT_NE(warning.find("fall below the range of single precision"), std::string::npos)
+            << warning;
+        EXPECT_NE(warning.find(c.remedy), std::string::npos) << warning;
+    }
+
+    // Values near the largest float overflow the sums: INF where the double
+    // computation has a number, and the remedy runs the other way.
+    const Checked large =
+        Analyse(test::MakeDataset(2, 2, 2, {1e38f, 2e38f, 3e38f, 3.4e38f, -1e38f, 1, 2, 3}));
+    const std::string overflow = PrecisionWarning(large.Results, large.Check);
+    EXPECT_NE(overflow.find("so large that single-precision sums overflow"), std::string::npos)
+        << overflow;
+
+    // A spread tiny beside the values' size is the cause however small both
+    // are: the Nd survey in units a million million times smaller.
+    NestedDataset nd = Project(kNdSurvey);
+    for (int i = 0; i < nd.SiteCount(); ++i)
+        for (int j = 0; j < nd.SampleCount(); ++j)
+            for (int k = 0; k < nd.AnalysisCount(); ++k)
+                nd.SetValue(i, j, k, nd.Value(i, j, k) * 1e-12f);
+    const Checked small = Analyse(std::move(nd));
+    const std::string warning = PrecisionWarning(small.Results, small.Check);
+    EXPECT_NE(warning.find("Subtract the same constant"), std::string::npos) << warning;
+}
+
 TEST(PrecisionWarning, NamesTheWorstFiguresAndFitsTheRemedyToTheCause)
 {
     AnalysisResults results;

@@ -2,6 +2,7 @@
 // buttons, the caption, the hidden tabs of the closed state and the reports
 // the reopened projects give.
 
+#include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -64,6 +65,8 @@ private Q_SLOTS:
     void ReportSavedOnTheResultsTabOpensAgain();
     void ExitAfterCloseAsksNothingMore();
     void SevenDigitValuesSurviveSaveAndOpen();
+    void CellTypedAfterSaveIsOfferedAtClose_data();
+    void CellTypedAfterSaveIsOfferedAtClose();
 
 private:
     // Types the worked example and selects a cell, as the user does.
@@ -220,6 +223,41 @@ void TestProjectCommands::SevenDigitValuesSurviveSaveAndOpen()
     m_fixture.Prompts().ExpectNotice(); // the digits single precision costs this survey
     form.RunButton->trigger();
     QCOMPARE(form.Memo1->toPlainText().toUtf8(), CliReport(project));
+}
+
+void TestProjectCommands::CellTypedAfterSaveIsOfferedAtClose_data()
+{
+    QTest::addColumn<bool>("pressEnter");
+    QTest::addRow("typed and entered") << true;
+    QTest::addRow("still being typed") << false;
+}
+
+// After a save the current cell stays current: typing into it selects no
+// cell, and the edit must still count as a change of the model.
+void TestProjectCommands::CellTypedAfterSaveIsOfferedAtClose()
+{
+    QFETCH(bool, pressEnter);
+    m_fixture.Create();
+    TMainForm& form = m_fixture.Form();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    TypeWorkedExample();
+    m_fixture.Prompts().AnswerSaveFile(m_fixture.Path("Projects/survey1"));
+    form.FileSaveButton->trigger();
+    QVERIFY(!form.ModelModified());
+
+    QCOMPARE(form.DataGrid->currentIndex(), form.DataGridCells->IndexOfCell(2, 2));
+    QTest::keyClicks(form.DataGrid, QStringLiteral("7"));
+    auto* editor = form.DataGrid->findChild<QLineEdit*>();
+    QVERIFY(editor != nullptr);
+    if (pressEnter)
+        QTest::keyClick(editor, Qt::Key_Return);
+
+    m_fixture.Prompts().AnswerQuestion(true); // Save Changes to the Model?
+    form.CloseButton->trigger();
+    QCOMPARE(m_fixture.Prompts().Last().Text, QStringLiteral("Save Changes to the Model?"));
+    QCOMPARE(MainFormFixture::ReadFile(m_fixture.Path("Projects/survey1.prj")),
+             QByteArray("2\n2\n2\nS1 10 11 12 13 \nS2 20 7 22 23 \n"));
 }
 
 QTEST_MAIN(TestProjectCommands)

@@ -55,6 +55,7 @@ private Q_SLOTS:
     void CompletenessLooksOnlyAtValueCells();
     void ValuesAndReferencesGoWhereTheLayoutSays();
     void ReferencesAreCopiedExactly();
+    void ReferencesOfTheWindowsProgramKeepTheirLetters();
     void RefusedCellNamesItsTextAndPlace_data();
     void RefusedCellNamesItsTextAndPlace();
     void TransfersFollowTheLocale();
@@ -279,6 +280,28 @@ void TestDataGrid::ReferencesAreCopiedExactly()
     QCOMPARE(dataset.SiteReference(0), std::string("  Lake 7, shore "));
     QCOMPARE(dataset.SiteReference(1), std::string());
     QCOMPARE(grid.Cell(0, 1), QStringLiteral("  Lake 7, shore "));
+}
+
+// The Windows program wrote its files in its own code page: "Köln" with a
+// single byte for the o umlaut, which is no UTF-8. Read as a replacement
+// character it would be lost at the next save.
+void TestDataGrid::ReferencesOfTheWindowsProgramKeepTheirLetters()
+{
+    NestedDataset opened;
+    opened.Resize(2, 2, 2);
+    opened.SetSiteReference(0, "K\xf6ln");
+    opened.SetSiteReference(1, "K\xc3\xb6ln");
+    DataGridModel grid;
+    Fill(grid, kWorkedExample);
+    tulve::DatasetToGrid(opened, grid, QLocale());
+    QCOMPARE(grid.Cell(0, 1), QStringLiteral("K\u00f6ln"));
+    QCOMPARE(grid.Cell(0, 2), QStringLiteral("K\u00f6ln"));
+
+    NestedDataset saved;
+    saved.Resize(2, 2, 2);
+    tulve::GridToDataset(grid, saved, QLocale());
+    QCOMPARE(saved.SiteReference(0), std::string("K\xc3\xb6ln"));
+    QCOMPARE(saved.SiteReference(1), std::string("K\xc3\xb6ln"));
 }
 
 void TestDataGrid::RefusedCellNamesItsTextAndPlace_data()

@@ -5,8 +5,11 @@
 #include <optional>
 #include <utility>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -167,6 +170,7 @@ private Q_SLOTS:
     void ResultsAndChartFilesLeaveModelModified();
     void SaveAfterNewNamesTheBlankCellAndWritesNothing();
     void FailedWriteKeepsNameAndOldFile();
+    void ResultsFileKeepsLinksAndRefusesPipes();
     void ExportThenImportRestoresTheDesign_data();
     void ExportThenImportRestoresTheDesign();
     void ImportThatCannotBeReadChangesNothing_data();
@@ -455,6 +459,39 @@ void TestProjectSession::FailedWriteKeepsNameAndOldFile()
     QCOMPARE(f.Window.Caption, QStringLiteral("TULVE - survey1.prj"));
     QCOMPARE(ReadFile(project), kSurveyFile);
     QVERIFY(f.Session->ModelModified());
+    QCOMPARE(f.Prompts.Problems(), QStringList());
+}
+
+// Results files are written as every other file: a named pipe in the file's
+// place is refused and stays, a link is written through and stays a link.
+void TestProjectSession::ResultsFileKeepsLinksAndRefusesPipes()
+{
+    SessionFixture f;
+    f.Window.Active = Page::Results;
+    f.Window.Text = QStringLiteral("Mean = 16.5");
+
+    const QString pipe = f.Path("Results/pipe.rsl");
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    f.Prompts.AnswerSaveFile(pipe);
+    f.Prompts.ExpectError();
+    QVERIFY(!f.Run(&ProjectSession::FileSaveAsClick));
+    QVERIFY2(f.Prompts.Last().Text.contains(QStringLiteral("named pipe")),
+             qPrintable(f.Prompts.Last().Text));
+    QVERIFY(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+    QCOMPARE(f.Session->ResultsFile(), QString());
+
+    const QString target = f.Path("Results/target.rsl");
+    WriteFile(target, "old\n");
+    QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner));
+    const QString link = f.Path("Results/link.rsl");
+    QVERIFY(QFile::link(target, link));
+    f.Prompts.AnswerSaveFile(link);
+    QVERIFY(f.Run(&ProjectSession::FileSaveAsClick));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(ReadFile(target), QByteArray("Mean = 16.5\n"));
+    QCOMPARE(QFile::permissions(target),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    QCOMPARE(f.Session->ResultsFile(), link);
     QCOMPARE(f.Prompts.Problems(), QStringList());
 }
 
