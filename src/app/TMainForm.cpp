@@ -178,6 +178,11 @@ TMainForm::TMainForm(std::unique_ptr<tulve::Prompts> prompts, QWidget* parent)
 
 TMainForm::~TMainForm()
 {
+    // A cell editor that loses its focus while the widgets are torn down
+    // commits its text; the window's handler must not run on a half-destroyed
+    // window then.
+    if (DataGridEditor != nullptr)
+        DataGridEditor->disconnect(this);
     // Before the prompts it uses go.
     delete m_chartOptions;
     FormDestroy();
