@@ -178,11 +178,11 @@ TMainForm::TMainForm(std::unique_ptr<tulve::Prompts> prompts, QWidget* parent)
 
 TMainForm::~TMainForm()
 {
-    // A cell editor that loses its focus while the widgets are torn down
-    // commits its text; the window's handler must not run on a half-destroyed
-    // window then.
-    if (DataGridEditor != nullptr)
-        DataGridEditor->disconnect(this);
+    // The widgets' own destruction hides the window and moves the focus, so a
+    // cell editor may still commit its text or a selection change: no handler
+    // may run on a window that is only a QWidget by then.
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
     // Before the prompts it uses go.
     delete m_chartOptions;
     FormDestroy();
