@@ -2,47 +2,23 @@
 // whole sites plus the jackknife of its BCa intervals, on every core. The
 // counter per_resample is the wall time divided by the resamples.
 
-#include <random>
 #include <thread>
 
 #include <benchmark/benchmark.h>
 
+#include "RandomDesigns.h"
 #include "analysis/RobustAnova.h"
 #include "analysis/RobustBootstrap.h"
 #include "dataset/NestedDataset.h"
 
 namespace {
 
-// Survey data as in the analysis benchmark: site levels spread widely,
-// samples and analyses scattered around them, one value in fifty an outlier.
-tulve::NestedDataset Survey(int sites, int samples, int analyses)
-{
-    std::mt19937 random(20261221);
-    std::normal_distribution<double> normal(0.0, 1.0);
-    std::uniform_real_distribution<double> uniform(0.0, 1.0);
-    tulve::NestedDataset d;
-    d.Resize(sites, samples, analyses);
-    for (int i = 0; i < sites; ++i) {
-        const double site = 100.0 + 20.0 * normal(random);
-        for (int j = 0; j < samples; ++j) {
-            const double sample = site + 5.0 * normal(random);
-            for (int k = 0; k < analyses; ++k) {
-                double value = sample + 2.0 * normal(random);
-                if (uniform(random) < 0.02)
-                    value *= 3.0;
-                d.SetValue(i, j, k, static_cast<float>(value));
-            }
-        }
-    }
-    return d;
-}
-
 // Arguments: sites, threads (0: every core).
 void Bootstrap(benchmark::State& state)
 {
     const int sites = static_cast<int>(state.range(0));
     const int threads = static_cast<int>(state.range(1));
-    const tulve::NestedDataset data = Survey(sites, 2, 2);
+    const tulve::NestedDataset data = bench::Survey(sites, 2, 2);
     const tulve::BootstrapSettings settings{tulve::kDefaultBootstrapResamples, 1, threads};
     for (auto _ : state) {
         const tulve::RobustBootstrapResult result = tulve::RunRobustBootstrap(

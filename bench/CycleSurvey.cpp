@@ -84,21 +84,6 @@ std::size_t FirstDifference(const RobustConvergence& a, const RobustConvergence&
     return 3;
 }
 
-const char* EndName(StageEnd end)
-{
-    switch (end) {
-    case StageEnd::Converged:
-        return "converged";
-    case StageEnd::Cycle:
-        return "cycle";
-    case StageEnd::PassLimit:
-        return "pass_limit";
-    case StageEnd::NotANumber:
-        return "not_a_number";
-    }
-    return "?";
-}
-
 struct Tally
 {
     long long runs = 0;
@@ -172,16 +157,17 @@ int main(int argc, char** argv)
                         ++total.plainNeverEnded;
                     } else {
                         ++total.disagreements;
-                        total.notes.push_back(
-                            name + ": at the " + stageName[parted] +
-                            " stage the guarded run ends " + EndName(g.Convergence.End[parted]) +
-                            ", the plain run " + EndName(p.Convergence.End[parted]));
+                        total.notes.push_back(name + ": at the " + stageName[parted] +
+                                              " stage the guarded run ends " +
+                                              StageEndName(g.Convergence.End[parted]) +
+                                              ", the plain run " +
+                                              StageEndName(p.Convergence.End[parted]));
                     }
                 }
                 bool cycled = false;
                 for (std::size_t stage = 0; stage < 3; ++stage) {
                     ++total.guardEnds[std::string(stageName[stage]) + " " +
-                                      EndName(g.Convergence.End[stage])];
+                                      StageEndName(g.Convergence.End[stage])];
                     if (g.Convergence.End[stage] == StageEnd::PassLimit)
                         total.limitPasses.push_back(g.Convergence.Passes[stage]);
                     if (g.Convergence.End[stage] == StageEnd::Cycle) {

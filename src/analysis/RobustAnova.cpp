@@ -370,4 +370,19 @@ RobustConvergence ComputeRobustAnova(NestedDataset& dataset, const AnovaFigures&
     return convergence;
 }
 
+const char* StageEndName(StageEnd end) noexcept
+{
+    switch (end) {
+    case StageEnd::Converged:
+        return "converged";
+    case StageEnd::Cycle:
+        return "cycle";
+    case StageEnd::PassLimit:
+        return "pass_limit";
+    case StageEnd::NotANumber:
+        return "not_a_number";
+    }
+    return "";
+}
+
 } // namespace tulve

@@ -22,6 +22,10 @@ enum class StageEnd : std::uint8_t
     NotANumber // sigma is not a number: no end test could ever fire
 };
 
+// The end's name as tulve-cli's JSON gives it: "converged", "cycle",
+// "pass_limit" or "not_a_number".
+const char* StageEndName(StageEnd end) noexcept;
+
 struct RobustConvergence
 {
     std::array<long long, 3> Passes{}; // analysis, sampling, geochemical level

@@ -109,21 +109,6 @@ std::string Block(const AnovaFigures& f, const BlockDigits& d, bool robust,
     return out;
 }
 
-const char* EndName(StageEnd end)
-{
-    switch (end) {
-    case StageEnd::Converged:
-        return "converged";
-    case StageEnd::Cycle:
-        return "cycle";
-    case StageEnd::PassLimit:
-        return "pass_limit";
-    case StageEnd::NotANumber:
-        return "not_a_number";
-    }
-    return "";
-}
-
 std::string Optional(const std::optional<double>& value)
 {
     return value ? Number(*value) : "null";
@@ -231,7 +216,7 @@ std::string ResultsJson(const std::string& file, const NestedDataset& dataset, d
     for (std::size_t stage = 0; stage < 3; ++stage) {
         out += std::string(stage ? ", " : "") + "{\"level\": \"" + kStage[stage] +
                "\", \"passes\": " + std::to_string(convergence.Passes[stage]) + ", \"end\": \"" +
-               EndName(convergence.End[stage]) +
+               StageEndName(convergence.End[stage]) +
                "\", \"period\": " + std::to_string(convergence.Period[stage]) + "}";
     }
     out += "],\n";
