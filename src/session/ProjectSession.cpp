@@ -66,17 +66,38 @@ public:
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
+// Far beyond any report or text a user keeps (a report is 27 lines); a larger
+// file is no results file, and reading it would hold the window for long.
+constexpr qint64 kMaxResultsFileBytes = qint64(64) * 1024 * 1024;
+
 // The whole text of a results file with "\n" line ends (files saved by the
 // Windows program end their lines in CR LF); nothing, with the reason, when it
-// cannot be read.
+// cannot be read. A named pipe or device is never opened: it would wait for a
+// writer or never end.
 std::optional<QString> ReadText(const QString& path, QString& reason)
 {
+    if (const std::optional<std::string> special = NotARegularFile(ToPath(path))) {
+        reason = QString::fromStdString(*special);
+        return std::nullopt;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         reason = file.errorString();
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
+    const QString tooLarge =
+        QStringLiteral("it is larger than %1 MiB, too large for a results file")
+            .arg(kMaxResultsFileBytes / (1024 * 1024));
+    if (file.size() > kMaxResultsFileBytes) {
+        reason = tooLarge;
+        return std::nullopt;
+    }
+    // Read to the limit only: the file may grow while it is read.
+    const QByteArray bytes = file.read(kMaxResultsFileBytes + 1);
+    if (bytes.size() > kMaxResultsFileBytes) {
+        reason = tooLarge;
+        return std::nullopt;
+    }
     if (file.error() != QFileDevice::NoError) {
         reason = file.errorString();
         return std::nullopt;

@@ -3,9 +3,12 @@
 
 #include <memory>
 #include <optional>
+#include <thread>
 #include <utility>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -171,6 +174,8 @@ private Q_SLOTS:
     void SaveAfterNewNamesTheBlankCellAndWritesNothing();
     void FailedWriteKeepsNameAndOldFile();
     void ResultsFileKeepsLinksAndRefusesPipes();
+    void ResultsFileThatIsNoTextIsRefused_data();
+    void ResultsFileThatIsNoTextIsRefused();
     void ExportThenImportRestoresTheDesign_data();
     void ExportThenImportRestoresTheDesign();
     void ImportThatCannotBeReadChangesNothing_data();
@@ -464,6 +469,67 @@ void TestProjectSession::FailedWriteKeepsNameAndOldFile()
 
 // Results files are written as every other file: a named pipe in the file's
 // place is refused and stays, a link is written through and stays a link.
+void TestProjectSession::ResultsFileThatIsNoTextIsRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+
+    QTest::addRow("named pipe") << "pipe"
+                                << "it is a named pipe, not a regular file";
+    QTest::addRow("folder") << "folder"
+                            << "it is a folder, not a file";
+    QTest::addRow("larger than 64 MiB") << "large"
+                                        << "it is larger than 64 MiB, too large for a results file";
+}
+
+void TestProjectSession::ResultsFileThatIsNoTextIsRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    SessionFixture f;
+    f.Window.Active = Page::Results;
+    f.Window.Text = QStringLiteral("the report");
+    const QString path = f.Path("Results/odd.rsl");
+    const QByteArray name = QFile::encodeName(path);
+
+    // A writer that lets a reader of the pipe finish instead of waiting for
+    // ever, so that a pipe that is read shows as a failure, not a hang.
+    std::thread writer;
+    if (kind == "pipe") {
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        writer = std::thread([name] {
+            const int fd = ::open(name.constData(), O_WRONLY);
+            if (fd >= 0) {
+                [[maybe_unused]] const ssize_t written = ::write(fd, "piped\n", 6);
+                ::close(fd);
+            }
+        });
+    } else if (kind == "folder") {
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        // Sparse: no disk space is taken.
+        QFile large(path);
+        QVERIFY(large.open(QIODevice::WriteOnly));
+        QVERIFY(large.resize(qint64(64) * 1024 * 1024 + 1));
+    }
+
+    f.Prompts.AnswerOpenFile(path);
+    f.Prompts.ExpectError();
+    const bool ran = f.Run(&ProjectSession::FileOpenClick);
+    if (writer.joinable()) {
+        const int release = ::open(name.constData(), O_RDONLY | O_NONBLOCK);
+        writer.join();
+        if (release >= 0)
+            ::close(release);
+    }
+    QVERIFY(!ran);
+    const QString message = f.Prompts.Last().Text;
+    QVERIFY2(message.contains(path) && message.contains(reason), qPrintable(message));
+    QCOMPARE(f.Window.Text, QStringLiteral("the report"));
+    QCOMPARE(f.Session->ResultsFile(), QString());
+    QCOMPARE(f.Prompts.Problems(), QStringList());
+}
+
 void TestProjectSession::ResultsFileKeepsLinksAndRefusesPipes()
 {
     SessionFixture f;
