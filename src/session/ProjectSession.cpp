@@ -31,6 +31,7 @@
 #include "files/AtomicFileWrite.h"
 #include "files/ExchangeText.h"
 #include "files/InputFile.h"
+#include "files/TokenFormat.h"
 #include "files/TokenReader.h"
 #include "session/DataGridModel.h"
 #include "session/GridTransfer.h"
@@ -453,6 +454,21 @@ NestedDataset ProjectSession::DatasetFromGrid()
     } catch (const CellConversionError& error) {
         m_window.ShowGridCell(error.Column(), error.Row());
         throw;
+    }
+    // What is written must open again: the readers stop at a longer word.
+    for (int site = 0; site < dataset.SiteCount(); ++site) {
+        const std::size_t bytes = SiteReferenceForFile(dataset.SiteReference(site)).size();
+        if (bytes > TokenReader::kMaxTokenLength) {
+            m_window.ShowGridCell(0, site + 1);
+            throw std::runtime_error(
+                QStringLiteral("The site reference in site row %1 is %2 bytes long; a file keeps "
+                               "at most %3 bytes of a reference, or it could not be opened "
+                               "again. Nothing was written.")
+                    .arg(site + 1)
+                    .arg(bytes)
+                    .arg(TokenReader::kMaxTokenLength)
+                    .toStdString());
+        }
     }
     return dataset;
 }

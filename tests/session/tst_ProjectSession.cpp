@@ -174,6 +174,8 @@ private Q_SLOTS:
     void SaveAfterNewNamesTheBlankCellAndWritesNothing();
     void FailedWriteKeepsNameAndOldFile();
     void ResultsFileKeepsLinksAndRefusesPipes();
+    void ReferenceTooLongToReadBackIsNotWritten_data();
+    void ReferenceTooLongToReadBackIsNotWritten();
     void ResultsFileThatIsNoTextIsRefused_data();
     void ResultsFileThatIsNoTextIsRefused();
     void ExportThenImportRestoresTheDesign_data();
@@ -527,6 +529,59 @@ void TestProjectSession::ResultsFileThatIsNoTextIsRefused()
     QVERIFY2(message.contains(path) && message.contains(reason), qPrintable(message));
     QCOMPARE(f.Window.Text, QStringLiteral("the report"));
     QCOMPARE(f.Session->ResultsFile(), QString());
+    QCOMPARE(f.Prompts.Problems(), QStringList());
+}
+
+void TestProjectSession::ReferenceTooLongToReadBackIsNotWritten_data()
+{
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("written");
+
+    QTest::addRow("Save As") << Command(&ProjectSession::FileSaveAsClick) << "Projects/long"
+                             << "Projects/long.prj";
+    QTest::addRow("Export") << Command(&ProjectSession::ToolsExportClick) << "long"
+                            << "long.txt";
+}
+
+void TestProjectSession::ReferenceTooLongToReadBackIsNotWritten()
+{
+    QFETCH(Command, command);
+    QFETCH(QString, name);
+    QFETCH(QString, written);
+    // The readers take words of up to 65,536 bytes; "é" is two of them.
+    const QString longest = QString(65534, QLatin1Char('x')) + QStringLiteral("\u00e9");
+    SessionFixture f;
+    f.Type({{"S1", "10.2", "10.4", "9.8", "10"}, {longest, "7.5", "7.7", "8.1", "8"}});
+
+    // At the limit the file reads back whole.
+    f.Prompts.AnswerSaveFile(f.Path(name));
+    QVERIFY(f.Run(command));
+    f.Grid.SetCell(0, 2, QString());
+    f.Session->DataGridSelectCell();
+    if (written.endsWith(QStringLiteral(".prj"))) {
+        f.Prompts.AnswerQuestion(false);
+        f.Prompts.AnswerOpenFile(f.Path(written));
+        QVERIFY(f.Run(&ProjectSession::FileOpenClick));
+    } else {
+        f.Prompts.AnswerOpenFile(f.Path(written));
+        QVERIFY(f.Run(&ProjectSession::ToolsImportClick));
+    }
+    QCOMPARE(f.Grid.Cell(0, 2), longest);
+    QVERIFY(QFile::remove(f.Path(written)));
+
+    // One byte more could never be opened again: refused, naming the row.
+    f.Grid.SetCell(0, 2, longest + QLatin1Char('x'));
+    f.Session->DataGridSelectCell();
+    f.Prompts.AnswerSaveFile(f.Path(name));
+    f.Prompts.ExpectError();
+    QVERIFY(!f.Run(command));
+    const QString message = f.Prompts.Last().Text;
+    QVERIFY2(message.contains(QStringLiteral("site row 2")) &&
+                 message.contains(QStringLiteral("65536")),
+             qPrintable(message.left(300)));
+    QVERIFY(!QFileInfo::exists(f.Path(written)));
+    QCOMPARE(f.Window.ShownCell, (std::optional<std::pair<int, int>>{{0, 2}}));
     QCOMPARE(f.Prompts.Problems(), QStringList());
 }
 
