@@ -31,6 +31,7 @@
 #include "files/AtomicFileWrite.h"
 #include "files/ExchangeText.h"
 #include "files/InputFile.h"
+#include "files/PrintableText.h"
 #include "files/TokenFormat.h"
 #include "files/TokenReader.h"
 #include "session/DataGridModel.h"
@@ -111,6 +112,15 @@ std::optional<QString> ReadText(const QString& path, QString& reason)
 [[noreturn]] void ThrowFileError(const FileError& error)
 {
     throw std::runtime_error(error.Message);
+}
+
+// A named pipe or device chosen to be read as a project would hold the window:
+// opening a pipe waits for a writer, a device may never end.
+void RefuseSpecialFile(const QString& path)
+{
+    if (const std::optional<std::string> special = NotARegularFile(ToPath(path)))
+        throw std::runtime_error("Cannot open " + PrintableName(ToPath(path).string()) + ": " +
+                                 *special + ".");
 }
 
 // The whitespace-separated tokens of a file, as the readers split it; 0 for a
@@ -544,6 +554,7 @@ bool ProjectSession::SaveProjectAs()
 
 void ProjectSession::ReadProject(const QString& path)
 {
+    RefuseSpecialFile(path);
     Expected<NestedDataset> read = ReadProjectFile(ToPath(path));
     if (!read)
         ThrowFileError(read.error());
@@ -678,6 +689,7 @@ void ProjectSession::ToolsImportClick()
     const std::optional<QString> path = ChooseFile(FileCommand::Import, Page::Data);
     if (!path)
         return;
+    RefuseSpecialFile(*path);
     const ProjectDimensions shape = m_acceptedShape;
     Expected<NestedDataset> read =
         ReadImportFile(ToPath(*path), shape.Sites, shape.Samples, shape.Analyses);

@@ -1,12 +1,15 @@
 // The project commands of a session, without a window: New, Open, Save, Save
 // As, Close, Import and Export with their files, states, names and questions.
 
+#include <atomic>
+#include <csignal>
 #include <memory>
 #include <optional>
 #include <thread>
 #include <utility>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -141,6 +144,53 @@ void WriteFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
+// A named pipe with a writer that lets every reader finish instead of waiting
+// for ever, so that a pipe that is read shows as a failure, not a hang. The
+// writer is released and joined when the pipe goes.
+class FedPipe
+{
+public:
+    explicit FedPipe(const QString& path) : m_name(QFile::encodeName(path))
+    {
+        m_made = ::mkfifo(m_name.constData(), 0600) == 0;
+        if (m_made)
+            m_writer = std::thread([this] {
+                // A reader that closes early must not end the test by SIGPIPE.
+                sigset_t pipeSignal;
+                sigemptyset(&pipeSignal);
+                sigaddset(&pipeSignal, SIGPIPE);
+                pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+                while (!m_stop) {
+                    const int fd = ::open(m_name.constData(), O_WRONLY);
+                    if (fd < 0)
+                        return;
+                    [[maybe_unused]] const ssize_t written = ::write(fd, "S1 1\n", 5);
+                    ::close(fd);
+                }
+            });
+    }
+    ~FedPipe()
+    {
+        if (!m_writer.joinable())
+            return;
+        m_stop = true;
+        const int release = ::open(m_name.constData(), O_RDONLY | O_NONBLOCK);
+        m_writer.join();
+        if (release >= 0)
+            ::close(release);
+    }
+    FedPipe(const FedPipe&) = delete;
+    FedPipe& operator=(const FedPipe&) = delete;
+
+    bool Made() const { return m_made; }
+
+private:
+    QByteArray m_name;
+    bool m_made = false;
+    std::atomic<bool> m_stop = false;
+    std::thread m_writer;
+};
+
 const QList<QStringList> kSurvey = {
     {"S1", "10.2", "10.4", "9.8", "10"},
     {"S2", "7.5", "7.7", "8.1", "8"},
@@ -178,6 +228,8 @@ private Q_SLOTS:
     void ReferenceTooLongToReadBackIsNotWritten();
     void ResultsFileThatIsNoTextIsRefused_data();
     void ResultsFileThatIsNoTextIsRefused();
+    void ProjectOrImportFromAPipeIsRefused_data();
+    void ProjectOrImportFromAPipeIsRefused();
     void ExportThenImportRestoresTheDesign_data();
     void ExportThenImportRestoresTheDesign();
     void ImportThatCannotBeReadChangesNothing_data();
@@ -492,20 +544,11 @@ void TestProjectSession::ResultsFileThatIsNoTextIsRefused()
     f.Window.Active = Page::Results;
     f.Window.Text = QStringLiteral("the report");
     const QString path = f.Path("Results/odd.rsl");
-    const QByteArray name = QFile::encodeName(path);
 
-    // A writer that lets a reader of the pipe finish instead of waiting for
-    // ever, so that a pipe that is read shows as a failure, not a hang.
-    std::thread writer;
+    std::optional<FedPipe> pipe;
     if (kind == "pipe") {
-        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
-        writer = std::thread([name] {
-            const int fd = ::open(name.constData(), O_WRONLY);
-            if (fd >= 0) {
-                [[maybe_unused]] const ssize_t written = ::write(fd, "piped\n", 6);
-                ::close(fd);
-            }
-        });
+        pipe.emplace(path);
+        QVERIFY(pipe->Made());
     } else if (kind == "folder") {
         QVERIFY(QDir().mkpath(path));
     } else {
@@ -518,12 +561,7 @@ void TestProjectSession::ResultsFileThatIsNoTextIsRefused()
     f.Prompts.AnswerOpenFile(path);
     f.Prompts.ExpectError();
     const bool ran = f.Run(&ProjectSession::FileOpenClick);
-    if (writer.joinable()) {
-        const int release = ::open(name.constData(), O_RDONLY | O_NONBLOCK);
-        writer.join();
-        if (release >= 0)
-            ::close(release);
-    }
+    pipe.reset();
     QVERIFY(!ran);
     const QString message = f.Prompts.Last().Text;
     QVERIFY2(message.contains(path) && message.contains(reason), qPrintable(message));
@@ -582,6 +620,39 @@ void TestProjectSession::ReferenceTooLongToReadBackIsNotWritten()
              qPrintable(message.left(300)));
     QVERIFY(!QFileInfo::exists(f.Path(written)));
     QCOMPARE(f.Window.ShownCell, (std::optional<std::pair<int, int>>{{0, 2}}));
+    QCOMPARE(f.Prompts.Problems(), QStringList());
+}
+
+void TestProjectSession::ProjectOrImportFromAPipeIsRefused_data()
+{
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<bool>("asks"); // "Save Changes to the Model?"
+    QTest::addRow("Open") << Command(&ProjectSession::FileOpenClick) << true;
+    QTest::addRow("Import") << Command(&ProjectSession::ToolsImportClick) << false;
+}
+
+void TestProjectSession::ProjectOrImportFromAPipeIsRefused()
+{
+    QFETCH(Command, command);
+    QFETCH(bool, asks);
+    SessionFixture f;
+    f.Type(kSurvey);
+    const QString path = f.Path("Projects/pipe.prj");
+    std::optional<FedPipe> pipe(std::in_place, path);
+    QVERIFY(pipe->Made());
+
+    if (asks)
+        f.Prompts.AnswerQuestion(false);
+    f.Prompts.AnswerOpenFile(path);
+    f.Prompts.ExpectError();
+    const bool ran = f.Run(command);
+    pipe.reset();
+    QVERIFY(!ran);
+    const QString message = f.Prompts.Last().Text;
+    QVERIFY2(message.contains(path) &&
+                 message.contains(QStringLiteral("it is a named pipe, not a regular file")),
+             qPrintable(message));
+    QCOMPARE(f.Rows(), kSurvey);
     QCOMPARE(f.Prompts.Problems(), QStringList());
 }
 
