@@ -1,6 +1,10 @@
 #include "app/TUncertaintyForm.h"
 
+#include <filesystem>
+#include <optional>
+#include <ostream>
 #include <stdexcept>
+#include <string>
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -10,13 +14,13 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "analysis/RobustBootstrap.h"
 #include "app/UncertaintyChartView.h"
+#include "files/AtomicFileWrite.h"
 #include "session/Prompts.h"
 #include "session/RunGuarded.h"
 #include "session/UncertaintyBars.h"
@@ -191,10 +195,14 @@ void TUncertaintyForm::SaveButtonClick()
     const std::optional<QString> path = m_prompts.SaveFile(request);
     if (!path)
         return;
-    QSaveFile file(*path);
+    // Written as projects and results are: a failed save keeps the old file, a
+    // link stays a link and a named pipe or device in the file's place is refused.
     const QByteArray bytes = csv.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    const std::optional<std::string> failed = tulve::ReplaceFileAtomically(
+        std::filesystem::path(path->toStdU16String()),
+        [&bytes](std::ostream& out) { out.write(bytes.constData(), bytes.size()); });
+    if (failed)
         throw std::runtime_error(
-            ("Cannot write the statement to \"" + *path + "\": " + file.errorString())
+            ("Cannot write the statement to \"" + *path + "\": " + QString::fromStdString(*failed))
                 .toStdString());
 }

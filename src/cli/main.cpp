@@ -97,6 +97,7 @@ int main(int argc, char** argv)
 
     if (!options->ChartFile.empty() && !tulve::ChartOutputSupported(options->ChartFile, error)) {
         Complain(error);
+        std::cerr << "Try 'tulve-cli --help' for more information.\n";
         return 2;
     }
 

@@ -29,4 +29,27 @@ std::optional<FileError> OpenInputFile(const std::filesystem::path& path, std::i
     return std::nullopt;
 }
 
+std::optional<std::string> NotARegularFile(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    const std::filesystem::file_type type = std::filesystem::status(path, ec).type();
+    switch (type) {
+    case std::filesystem::file_type::directory:
+        return "it is a folder, not a file";
+    case std::filesystem::file_type::fifo:
+        return "it is a named pipe, not a regular file";
+    case std::filesystem::file_type::character:
+    case std::filesystem::file_type::block:
+        return "it is a device, not a regular file";
+    case std::filesystem::file_type::socket:
+        return "it is a socket, not a regular file";
+    case std::filesystem::file_type::regular:
+    case std::filesystem::file_type::none:
+    case std::filesystem::file_type::not_found:
+    case std::filesystem::file_type::unknown:
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace tulve

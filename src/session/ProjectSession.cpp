@@ -31,6 +31,8 @@
 #include "files/AtomicFileWrite.h"
 #include "files/ExchangeText.h"
 #include "files/InputFile.h"
+#include "files/PrintableText.h"
+#include "files/TokenFormat.h"
 #include "files/TokenReader.h"
 #include "session/DataGridModel.h"
 #include "session/GridTransfer.h"
@@ -66,17 +68,38 @@ public:
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
+// Far beyond any report or text a user keeps (a report is 27 lines); a larger
+// file is no results file, and reading it would hold the window for long.
+constexpr qint64 kMaxResultsFileBytes = qint64(64) * 1024 * 1024;
+
 // The whole text of a results file with "\n" line ends (files saved by the
 // Windows program end their lines in CR LF); nothing, with the reason, when it
-// cannot be read.
+// cannot be read. A named pipe or device is never opened: it would wait for a
+// writer or never end.
 std::optional<QString> ReadText(const QString& path, QString& reason)
 {
+    if (const std::optional<std::string> special = NotARegularFile(ToPath(path))) {
+        reason = QString::fromStdString(*special);
+        return std::nullopt;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         reason = file.errorString();
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
+    const QString tooLarge =
+        QStringLiteral("it is larger than %1 MiB, too large for a results file")
+            .arg(kMaxResultsFileBytes / (1024 * 1024));
+    if (file.size() > kMaxResultsFileBytes) {
+        reason = tooLarge;
+        return std::nullopt;
+    }
+    // Read to the limit only: the file may grow while it is read.
+    const QByteArray bytes = file.read(kMaxResultsFileBytes + 1);
+    if (bytes.size() > kMaxResultsFileBytes) {
+        reason = tooLarge;
+        return std::nullopt;
+    }
     if (file.error() != QFileDevice::NoError) {
         reason = file.errorString();
         return std::nullopt;
@@ -89,6 +112,15 @@ std::optional<QString> ReadText(const QString& path, QString& reason)
 [[noreturn]] void ThrowFileError(const FileError& error)
 {
     throw std::runtime_error(error.Message);
+}
+
+// A named pipe or device chosen to be read as a project would hold the window:
+// opening a pipe waits for a writer, a device may never end.
+void RefuseSpecialFile(const QString& path)
+{
+    if (const std::optional<std::string> special = NotARegularFile(ToPath(path)))
+        throw std::runtime_error("Cannot open " + PrintableName(ToPath(path).string()) + ": " +
+                                 *special + ".");
 }
 
 // The whitespace-separated tokens of a file, as the readers split it; 0 for a
@@ -433,6 +465,21 @@ NestedDataset ProjectSession::DatasetFromGrid()
         m_window.ShowGridCell(error.Column(), error.Row());
         throw;
     }
+    // What is written must open again: the readers stop at a longer word.
+    for (int site = 0; site < dataset.SiteCount(); ++site) {
+        const std::size_t bytes = SiteReferenceForFile(dataset.SiteReference(site)).size();
+        if (bytes > TokenReader::kMaxTokenLength) {
+            m_window.ShowGridCell(0, site + 1);
+            throw std::runtime_error(
+                QStringLiteral("The site reference in site row %1 is %2 bytes long; a file keeps "
+                               "at most %3 bytes of a reference, or it could not be opened "
+                               "again. Nothing was written.")
+                    .arg(site + 1)
+                    .arg(bytes)
+                    .arg(TokenReader::kMaxTokenLength)
+                    .toStdString());
+        }
+    }
     return dataset;
 }
 
@@ -507,6 +554,7 @@ bool ProjectSession::SaveProjectAs()
 
 void ProjectSession::ReadProject(const QString& path)
 {
+    RefuseSpecialFile(path);
     Expected<NestedDataset> read = ReadProjectFile(ToPath(path));
     if (!read)
         ThrowFileError(read.error());
@@ -641,6 +689,7 @@ void ProjectSession::ToolsImportClick()
     const std::optional<QString> path = ChooseFile(FileCommand::Import, Page::Data);
     if (!path)
         return;
+    RefuseSpecialFile(*path);
     const ProjectDimensions shape = m_acceptedShape;
     Expected<NestedDataset> read =
         ReadImportFile(ToPath(*path), shape.Sites, shape.Samples, shape.Analyses);

@@ -1,9 +1,12 @@
 // The "Uncertainty Statement" window, opened from the Tools menu of a main
 // window and driven through its controls with scripted prompts.
 
+#include <sys/stat.h>
+
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -199,6 +202,24 @@ void TestUncertaintyForm::CopyAndSaveAsCsvGiveTheShownStatement()
     QTest::mouseClick(window.SaveButton, Qt::LeftButton);
     QVERIFY(
         m_fixture.Prompts().Last().Text.startsWith(QStringLiteral("Cannot write the statement")));
+
+    // Saved as every other file: a named pipe in the file's place is refused,
+    // not replaced, and a link stays a link to the file it names.
+    const QString pipe = m_fixture.Path(QStringLiteral("Results/pipe.csv"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    m_fixture.Prompts().AnswerSaveFile(pipe);
+    m_fixture.Prompts().ExpectError();
+    QTest::mouseClick(window.SaveButton, Qt::LeftButton);
+    QVERIFY2(m_fixture.Prompts().Last().Text.contains(QStringLiteral("named pipe")),
+             qPrintable(m_fixture.Prompts().Last().Text));
+    QVERIFY(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+    const QString link = m_fixture.Path(QStringLiteral("Results/link.csv"));
+    QVERIFY(QFile::link(path, link));
+    QVERIFY(QFile::remove(path));
+    m_fixture.Prompts().AnswerSaveFile(link);
+    QTest::mouseClick(window.SaveButton, Qt::LeftButton);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QString::fromUtf8(MainFormFixture::ReadFile(path)), window.Session().CsvText());
 
     // Cancelling the dialog writes nothing.
     m_fixture.Prompts().AnswerSaveFile(std::nullopt);

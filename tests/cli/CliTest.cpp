@@ -531,7 +531,10 @@ TEST_F(Cli, UnwritableChartExitsOne)
 
     const Outcome gif = Call("--chart pie.gif '" + kWorked + "'");
     EXPECT_EQ(gif.Status, 2);
-    EXPECT_NE(gif.Err.find(".bmp, .png or .svg"), std::string::npos) << gif.Err;
+    // A usage error like any other: with the way to the help.
+    EXPECT_EQ(gif.Err, "tulve-cli: --chart writes .bmp, .png or .svg files, not \"pie.gif\"\n"
+                       "Try 'tulve-cli --help' for more information.\n");
+    EXPECT_EQ(gif.Out, "");
 }
 #endif
 

@@ -1,11 +1,17 @@
 // The project commands of a session, without a window: New, Open, Save, Save
 // As, Close, Import and Export with their files, states, names and questions.
 
+#include <atomic>
+#include <csignal>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <utility>
 
+#include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -138,6 +144,53 @@ void WriteFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
+// A named pipe with a writer that lets every reader finish instead of waiting
+// for ever, so that a pipe that is read shows as a failure, not a hang. The
+// writer is released and joined when the pipe goes.
+class FedPipe
+{
+public:
+    explicit FedPipe(const QString& path) : m_name(QFile::encodeName(path))
+    {
+        m_made = ::mkfifo(m_name.constData(), 0600) == 0;
+        if (m_made)
+            m_writer = std::thread([this] {
+                // A reader that closes early must not end the test by SIGPIPE.
+                sigset_t pipeSignal;
+                sigemptyset(&pipeSignal);
+                sigaddset(&pipeSignal, SIGPIPE);
+                pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+                while (!m_stop) {
+                    const int fd = ::open(m_name.constData(), O_WRONLY);
+                    if (fd < 0)
+                        return;
+                    [[maybe_unused]] const ssize_t written = ::write(fd, "S1 1\n", 5);
+                    ::close(fd);
+                }
+            });
+    }
+    ~FedPipe()
+    {
+        if (!m_writer.joinable())
+            return;
+        m_stop = true;
+        const int release = ::open(m_name.constData(), O_RDONLY | O_NONBLOCK);
+        m_writer.join();
+        if (release >= 0)
+            ::close(release);
+    }
+    FedPipe(const FedPipe&) = delete;
+    FedPipe& operator=(const FedPipe&) = delete;
+
+    bool Made() const { return m_made; }
+
+private:
+    QByteArray m_name;
+    bool m_made = false;
+    std::atomic<bool> m_stop = false;
+    std::thread m_writer;
+};
+
 const QList<QStringList> kSurvey = {
     {"S1", "10.2", "10.4", "9.8", "10"},
     {"S2", "7.5", "7.7", "8.1", "8"},
@@ -171,6 +224,12 @@ private Q_SLOTS:
     void SaveAfterNewNamesTheBlankCellAndWritesNothing();
     void FailedWriteKeepsNameAndOldFile();
     void ResultsFileKeepsLinksAndRefusesPipes();
+    void ReferenceTooLongToReadBackIsNotWritten_data();
+    void ReferenceTooLongToReadBackIsNotWritten();
+    void ResultsFileThatIsNoTextIsRefused_data();
+    void ResultsFileThatIsNoTextIsRefused();
+    void ProjectOrImportFromAPipeIsRefused_data();
+    void ProjectOrImportFromAPipeIsRefused();
     void ExportThenImportRestoresTheDesign_data();
     void ExportThenImportRestoresTheDesign();
     void ImportThatCannotBeReadChangesNothing_data();
@@ -464,6 +523,139 @@ void TestProjectSession::FailedWriteKeepsNameAndOldFile()
 
 // Results files are written as every other file: a named pipe in the file's
 // place is refused and stays, a link is written through and stays a link.
+void TestProjectSession::ResultsFileThatIsNoTextIsRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+
+    QTest::addRow("named pipe") << "pipe"
+                                << "it is a named pipe, not a regular file";
+    QTest::addRow("folder") << "folder"
+                            << "it is a folder, not a file";
+    QTest::addRow("larger than 64 MiB") << "large"
+                                        << "it is larger than 64 MiB, too large for a results file";
+}
+
+void TestProjectSession::ResultsFileThatIsNoTextIsRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    SessionFixture f;
+    f.Window.Active = Page::Results;
+    f.Window.Text = QStringLiteral("the report");
+    const QString path = f.Path("Results/odd.rsl");
+
+    std::optional<FedPipe> pipe;
+    if (kind == "pipe") {
+        pipe.emplace(path);
+        QVERIFY(pipe->Made());
+    } else if (kind == "folder") {
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        // Sparse: no disk space is taken.
+        QFile large(path);
+        QVERIFY(large.open(QIODevice::WriteOnly));
+        QVERIFY(large.resize(qint64(64) * 1024 * 1024 + 1));
+    }
+
+    f.Prompts.AnswerOpenFile(path);
+    f.Prompts.ExpectError();
+    const bool ran = f.Run(&ProjectSession::FileOpenClick);
+    pipe.reset();
+    QVERIFY(!ran);
+    const QString message = f.Prompts.Last().Text;
+    QVERIFY2(message.contains(path) && message.contains(reason), qPrintable(message));
+    QCOMPARE(f.Window.Text, QStringLiteral("the report"));
+    QCOMPARE(f.Session->ResultsFile(), QString());
+    QCOMPARE(f.Prompts.Problems(), QStringList());
+}
+
+void TestProjectSession::ReferenceTooLongToReadBackIsNotWritten_data()
+{
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("written");
+
+    QTest::addRow("Save As") << Command(&ProjectSession::FileSaveAsClick) << "Projects/long"
+                             << "Projects/long.prj";
+    QTest::addRow("Export") << Command(&ProjectSession::ToolsExportClick) << "long"
+                            << "long.txt";
+}
+
+void TestProjectSession::ReferenceTooLongToReadBackIsNotWritten()
+{
+    QFETCH(Command, command);
+    QFETCH(QString, name);
+    QFETCH(QString, written);
+    // The readers take words of up to 65,536 bytes; "é" is two of them.
+    const QString longest = QString(65534, QLatin1Char('x')) + QStringLiteral("\u00e9");
+    SessionFixture f;
+    f.Type({{"S1", "10.2", "10.4", "9.8", "10"}, {longest, "7.5", "7.7", "8.1", "8"}});
+
+    // At the limit the file reads back whole.
+    f.Prompts.AnswerSaveFile(f.Path(name));
+    QVERIFY(f.Run(command));
+    f.Grid.SetCell(0, 2, QString());
+    f.Session->DataGridSelectCell();
+    if (written.endsWith(QStringLiteral(".prj"))) {
+        f.Prompts.AnswerQuestion(false);
+        f.Prompts.AnswerOpenFile(f.Path(written));
+        QVERIFY(f.Run(&ProjectSession::FileOpenClick));
+    } else {
+        f.Prompts.AnswerOpenFile(f.Path(written));
+        QVERIFY(f.Run(&ProjectSession::ToolsImportClick));
+    }
+    QCOMPARE(f.Grid.Cell(0, 2), longest);
+    QVERIFY(QFile::remove(f.Path(written)));
+
+    // One byte more could never be opened again: refused, naming the row.
+    f.Grid.SetCell(0, 2, longest + QLatin1Char('x'));
+    f.Session->DataGridSelectCell();
+    f.Prompts.AnswerSaveFile(f.Path(name));
+    f.Prompts.ExpectError();
+    QVERIFY(!f.Run(command));
+    const QString message = f.Prompts.Last().Text;
+    QVERIFY2(message.contains(QStringLiteral("site row 2")) &&
+                 message.contains(QStringLiteral("65536")),
+             qPrintable(message.left(300)));
+    QVERIFY(!QFileInfo::exists(f.Path(written)));
+    QCOMPARE(f.Window.ShownCell, (std::optional<std::pair<int, int>>{{0, 2}}));
+    QCOMPARE(f.Prompts.Problems(), QStringList());
+}
+
+void TestProjectSession::ProjectOrImportFromAPipeIsRefused_data()
+{
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<bool>("asks"); // "Save Changes to the Model?"
+    QTest::addRow("Open") << Command(&ProjectSession::FileOpenClick) << true;
+    QTest::addRow("Import") << Command(&ProjectSession::ToolsImportClick) << false;
+}
+
+void TestProjectSession::ProjectOrImportFromAPipeIsRefused()
+{
+    QFETCH(Command, command);
+    QFETCH(bool, asks);
+    SessionFixture f;
+    f.Type(kSurvey);
+    const QString path = f.Path("Projects/pipe.prj");
+    std::optional<FedPipe> pipe(std::in_place, path);
+    QVERIFY(pipe->Made());
+
+    if (asks)
+        f.Prompts.AnswerQuestion(false);
+    f.Prompts.AnswerOpenFile(path);
+    f.Prompts.ExpectError();
+    const bool ran = f.Run(command);
+    pipe.reset();
+    QVERIFY(!ran);
+    const QString message = f.Prompts.Last().Text;
+    QVERIFY2(message.contains(path) &&
+                 message.contains(QStringLiteral("it is a named pipe, not a regular file")),
+             qPrintable(message));
+    QCOMPARE(f.Rows(), kSurvey);
+    QCOMPARE(f.Prompts.Problems(), QStringList());
+}
+
 void TestProjectSession::ResultsFileKeepsLinksAndRefusesPipes()
 {
     SessionFixture f;
