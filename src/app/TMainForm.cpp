@@ -186,11 +186,6 @@ TMainForm::~TMainForm()
     // Before the prompts it uses go.
     delete m_chartOptions;
     FormDestroy();
-    // Once this body ends the window is only a QWidget, yet the widgets it
-    // still destroys can signal: hiding moves the focus, which commits an open
-    // cell editor into a handler of a window that is no longer there.
-    for (QObject* child : findChildren<QObject*>())
-        QObject::disconnect(child, nullptr, this, nullptr);
     if (MainForm == this)
         MainForm = nullptr;
 }
