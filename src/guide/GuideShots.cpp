@@ -163,19 +163,33 @@ private:
     std::unique_ptr<TMainForm> m_form;
 };
 
-// Two sites of a design of S = 2 samples and A = 2 analyses, as a tree.
-QImage DrawDesign()
+// A white figure of `size` logical pixels at twice the resolution, so that it
+// stays sharp in the guide's 300 dpi pages.
+QImage BlankFigure(QSize size)
 {
     const qreal ratio = 2.0;
-    const QSize size(640, 250);
     QImage image(size * ratio, QImage::Format_ARGB32);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
-    QPainter painter(&image);
+    return image;
+}
+
+// The figures' one look: smooth lines and the guide's sans-serif text.
+void SetUpFigurePainter(QPainter& painter)
+{
     painter.setRenderHint(QPainter::Antialiasing);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(12);
     painter.setFont(font);
+}
+
+// Two sites of a design of S = 2 samples and A = 2 analyses, as a tree.
+QImage DrawDesign()
+{
+    const QSize size(640, 250);
+    QImage image = BlankFigure(size);
+    QPainter painter(&image);
+    SetUpFigurePainter(painter);
 
     const QColor site(0x2f, 0x6f, 0xb0), sample(0x3b, 0x9a, 0x5a), analysis(0xd0, 0x8a, 0x1e);
     auto box = [&](const QRectF& rect, const QColor& colour, const QString& text) {
@@ -225,16 +239,10 @@ QImage DrawDesign()
 // and the residuals beyond them pulled in to the limit.
 QImage DrawWinsorising()
 {
-    const qreal ratio = 2.0;
     const QSize size(640, 170);
-    QImage image(size * ratio, QImage::Format_ARGB32);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::white);
+    QImage image = BlankFigure(size);
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(12);
-    painter.setFont(font);
+    SetUpFigurePainter(painter);
 
     const qreal left = 40, right = 600, axisY = 100;
     auto x = [&](qreal sigmas) { return left + (sigmas + 4.0) / 8.0 * (right - left); };
