@@ -39,6 +39,13 @@ double UncertaintyOf(double s, double k, double mean, StatementScale scale)
     return scale == StatementScale::Linear ? 100.0 * k * s / mean : std::exp(k * s);
 }
 
+// A figure that overflowed (values near the float limit, a mean of 0) is
+// shown as not defined rather than as INF or NAN.
+std::optional<double> Finite(double value)
+{
+    return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+}
+
 // Everything of a level but its intervals.
 BlockStatement Skeleton(const std::array<float, kLevelCount>& ms, double mean, int samples,
                         int analyses, const Design& d, StatementScale scale, double alpha)
@@ -64,17 +71,25 @@ BlockStatement Skeleton(const std::array<float, kLevelCount>& ms, double mean, i
         l.Zero = !(s[level] > 0);
         if (level == G)
             continue;
-        l.Uncertainty = UncertaintyOf(s[level], 2.0, mean, scale);
-        if (scale == StatementScale::Log) {
-            l.RangeLower = *block.GeometricMean / *l.Uncertainty;
-            l.RangeUpper = *block.GeometricMean * *l.Uncertainty;
+        l.Uncertainty = Finite(UncertaintyOf(s[level], 2.0, mean, scale));
+        if (scale == StatementScale::Log && l.Uncertainty) {
+            l.RangeLower = Finite(*block.GeometricMean / *l.Uncertainty);
+            l.RangeUpper = Finite(*block.GeometricMean * *l.Uncertainty);
         }
         if (l.Zero || !(nu[level] > 0) || !std::isfinite(nu[level]))
             continue;
         l.DegreesOfFreedom = nu[level];
+        // Below one effective degree of freedom the t point grows without
+        // bound (1.5e13 at 0.09, beyond a double at 3e-4): no figure based on
+        // it means anything, so it is withheld rather than shown.
+        if (nu[level] < kMinimumCoverageDegrees)
+            continue;
         // Two-sided: the point with 1 - alpha below it.
-        l.CoverageFactor = StudentTQuantileBelow(1.0 - alpha, nu[level]);
-        l.UncertaintyT = UncertaintyOf(s[level], *l.CoverageFactor, mean, scale);
+        const double k = StudentTQuantileBelow(1.0 - alpha, nu[level]);
+        if (!std::isfinite(k))
+            continue;
+        l.CoverageFactor = k;
+        l.UncertaintyT = Finite(UncertaintyOf(s[level], k, mean, scale));
     }
     return block;
 }
@@ -86,6 +101,9 @@ StatementInterval Interval(IntervalMethod method, double lower, double upper, bo
 {
     StatementInterval interval;
     interval.Method = method;
+    // Mean squares that overflowed single precision give no limits.
+    if (!std::isfinite(lower) || !std::isfinite(upper))
+        return interval;
     interval.Defined = true;
     interval.Lower = zero ? 0.0 : std::max(0.0, lower);
     interval.Upper = std::max(0.0, upper);

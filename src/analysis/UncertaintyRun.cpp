@@ -1,5 +1,7 @@
 #include "analysis/UncertaintyRun.h"
 
+#include <iomanip>
+#include <sstream>
 #include <stdexcept>
 
 #include "analysis/AnovaFigures.h"
@@ -42,6 +44,37 @@ void AddBootstrapWarnings(const UncertaintyStatement& statement,
         out.push_back("In " + Percent(bootstrap.BoundShare) +
                       " of the resamples a robust iteration stopped at its bound before it "
                       "converged, which makes the bootstrap intervals less trustworthy.");
+}
+
+// Two significant digits, in plain decimals down to 1e-5: a warning names
+// the order of magnitude, not a figure to copy.
+std::string Degrees(double nu)
+{
+    std::ostringstream out;
+    out << std::setprecision(2) << nu;
+    return out.str();
+}
+
+// One warning per block and level whose t-based figures are withheld or rest
+// on very few degrees of freedom, naming the level as the JSON does.
+void AddCoverageWarnings(const char* block, const BlockStatement& statement,
+                         std::vector<std::string>& out)
+{
+    for (std::size_t level : {S, A, M}) {
+        const LevelStatement& l = statement.Levels[level];
+        if (!l.DegreesOfFreedom)
+            continue;
+        const std::string name(LevelName(static_cast<VarianceLevel>(level)));
+        const double nu = *l.DegreesOfFreedom;
+        if (nu < kMinimumCoverageDegrees)
+            out.push_back(name + ": \u03bd_eff = " + Degrees(nu) +
+                          ", too few effective degrees of freedom for a t-based coverage factor (" +
+                          block + "); k and the t-based uncertainty are not given.");
+        else if (nu < kFewCoverageDegrees)
+            out.push_back(name + ": \u03bd_eff = " + Degrees(nu) + " (" + block +
+                          "): k and the t-based uncertainty rest on very few effective degrees "
+                          "of freedom.");
+    }
 }
 
 } // namespace
@@ -95,6 +128,8 @@ std::optional<UncertaintyStatement> ComputeUncertaintyStatement(const NestedData
         statement.Bootstrap = summary;
         AddBootstrapWarnings(statement, *bootstrap, statement.Warnings);
     }
+    AddCoverageWarnings("classical", statement.Classical, statement.Warnings);
+    AddCoverageWarnings("robust", statement.Robust, statement.Warnings);
     return statement;
 }
 

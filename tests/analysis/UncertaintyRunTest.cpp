@@ -1,5 +1,6 @@
 #include <cmath>
 #include <optional>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "Datasets.h"
 #include "analysis/FigureFormat.h"
 #include "analysis/LogScaleData.h"
+#include "analysis/Quantiles.h"
 #include "analysis/RobustAnova.h"
 #include "analysis/UncertaintyRun.h"
 #include "analysis/UncertaintyText.h"
@@ -240,6 +242,138 @@ TEST(LogScaleData, TheFirstValueNotAboveZeroIsNamed)
             EXPECT_STREQ(error.what(), c.message);
         }
     }
+}
+
+// MS_S only 0.8 % above MS_A: the classical Sampling nu_eff is about 3e-4,
+// where t at 0.975 lies beyond the largest double.
+NestedDataset SurveyWithTinySamplingDegrees()
+{
+    return MakeDataset(8, 2, 2, {96.2f,  94.5f,  100.0f, 102.6f, 99.0f, 99.5f,  103.2f, 96.7f,
+                                 102.2f, 103.9f, 103.3f, 102.9f, 95.1f, 98.6f,  97.9f,  103.6f,
+                                 91.3f,  100.7f, 92.1f,  103.3f, 97.5f, 100.3f, 104.7f, 108.5f,
+                                 95.1f,  100.6f, 90.4f,  99.1f,  96.6f, 103.3f, 99.5f,  100.5f});
+}
+
+std::size_t WarningsNaming(const UncertaintyStatement& statement, const std::string& text)
+{
+    std::size_t count = 0;
+    for (const std::string& warning : statement.Warnings)
+        count += warning.find(text) != std::string::npos ? 1 : 0;
+    return count;
+}
+
+TEST(UncertaintyStatement, TooFewDegreesWithholdTheCoverageFactorWithOneWarning)
+{
+    {
+        const UncertaintyStatement statement = Statement(SurveyWithTinySamplingDegrees());
+        const LevelStatement& l = statement.Classical.Levels[S];
+        ASSERT_TRUE(l.DegreesOfFreedom);
+        EXPECT_LT(*l.DegreesOfFreedom, 0.01);
+        EXPECT_FALSE(l.CoverageFactor);
+        EXPECT_FALSE(l.UncertaintyT);
+        // The k = 2 figures and the interval stay.
+        EXPECT_TRUE(l.Uncertainty);
+        EXPECT_TRUE(l.Intervals[0].Defined);
+        EXPECT_EQ(WarningsNaming(statement, "Sampling: \u03bd_eff = "), 1u);
+        EXPECT_EQ(WarningsNaming(statement, "coverage factor (classical)"), 1u);
+
+        const std::string table = UncertaintyTable(statement);
+        const auto at = table.find(" Sampling  ");
+        const std::string line = table.substr(at, table.find('\n', at) - at);
+        const std::string withheld = "-             -";
+        EXPECT_EQ(line.substr(line.size() - withheld.size()), withheld) << line;
+    }
+}
+
+// Sampling degrees between 1 and 3 (MS_S about 1.6 x MS_A): the figures with
+// a warning; many degrees: no warning.
+TEST(UncertaintyStatement, FewDegreesGiveTheFiguresWithAWarning)
+{
+    NestedDataset data = SurveyWithTinySamplingDegrees();
+    // Spread the sample means of the first sites until the Sampling nu_eff
+    // passes 1, then 3.
+    bool sawFew = false;
+    for (float shift = 0.5f; shift < 40.0f && !sawFew; shift += 0.5f) {
+        NestedDataset moved = data;
+        for (int i = 0; i < 4; ++i)
+            for (int k = 0; k < 2; ++k)
+                moved.SetValue(i, 1, k, data.Value(i, 1, k) + shift);
+        const UncertaintyStatement statement = Statement(moved);
+        const LevelStatement& l = statement.Classical.Levels[S];
+        if (!l.DegreesOfFreedom)
+            continue;
+        SCOPED_TRACE(*l.DegreesOfFreedom);
+        std::size_t few = 0;
+        for (const std::string& warning : statement.Warnings)
+            few += warning.rfind("Sampling: \u03bd_eff = ", 0) == 0 &&
+                           warning.find("(classical): k and the t-based uncertainty rest on very "
+                                        "few effective degrees of freedom.") != std::string::npos
+                       ? 1
+                       : 0;
+        if (*l.DegreesOfFreedom >= 1 && *l.DegreesOfFreedom < 3) {
+            sawFew = true;
+            ASSERT_TRUE(l.CoverageFactor);
+            EXPECT_GT(*l.CoverageFactor, StudentTQuantileBelow(0.975, 3.0));
+            EXPECT_LE(*l.CoverageFactor, StudentTQuantileBelow(0.975, 1.0));
+            EXPECT_EQ(few, 1u);
+        }
+    }
+    EXPECT_TRUE(sawFew);
+    EXPECT_EQ(WarningsNaming(Statement(LakeLead()), "\u03bd_eff"), 0u);
+}
+
+// Random 2..40 x 2 x 2 surveys with a small true sampling s.d.: wherever nu_eff
+// is below 1 the t-based figures are withheld and a warning names the level;
+// elsewhere k is finite and at most t(1).
+TEST(UncertaintyStatement, RandomSurveysNeverGiveAnAbsurdCoverageFactor)
+{
+    std::mt19937_64 random(17);
+    std::uniform_int_distribution<int> sites(2, 40);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::normal_distribution<double> normal(0.0, 1.0);
+    const double kOne = StudentTQuantileBelow(0.975, 1.0);
+    int withheld = 0;
+    for (int survey = 0; survey < 1000; ++survey) {
+        const int n = sites(random);
+        const double sampling = 0.05 + 2.95 * unit(random);
+        const double analysis = 0.5 + 2.5 * unit(random);
+        NestedDataset data;
+        data.Resize(n, 2, 2);
+        for (int i = 0; i < n; ++i) {
+            const double site = 100 + 5 * normal(random);
+            for (int j = 0; j < 2; ++j) {
+                const double sample = site + sampling * normal(random);
+                for (int k = 0; k < 2; ++k)
+                    data.SetValue(i, j, k, static_cast<float>(sample + analysis * normal(random)));
+            }
+        }
+        SCOPED_TRACE(survey);
+        for (StatementScale scale : {StatementScale::Linear, StatementScale::Log}) {
+            const UncertaintyStatement statement = Statement(data, scale);
+            for (const BlockStatement* block : {&statement.Classical, &statement.Robust}) {
+                for (std::size_t level : {S, A, M}) {
+                    const LevelStatement& l = block->Levels[level];
+                    if (!l.DegreesOfFreedom)
+                        continue;
+                    const std::string name(LevelName(static_cast<VarianceLevel>(level)));
+                    if (*l.DegreesOfFreedom < 1) {
+                        ++withheld;
+                        EXPECT_FALSE(l.CoverageFactor);
+                        EXPECT_FALSE(l.UncertaintyT);
+                        EXPECT_GE(WarningsNaming(statement, name + ": \u03bd_eff"), 1u);
+                    } else {
+                        ASSERT_TRUE(l.CoverageFactor);
+                        EXPECT_TRUE(std::isfinite(*l.CoverageFactor));
+                        EXPECT_LE(*l.CoverageFactor, kOne);
+                        ASSERT_TRUE(l.UncertaintyT);
+                        EXPECT_TRUE(std::isfinite(*l.UncertaintyT));
+                    }
+                }
+            }
+        }
+    }
+    // The surveys reach the guard, or the test proves nothing.
+    EXPECT_GT(withheld, 0);
 }
 
 } // namespace
