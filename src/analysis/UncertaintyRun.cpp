@@ -77,6 +77,25 @@ void AddCoverageWarnings(const char* block, const BlockStatement& statement,
     }
 }
 
+// The intervals withheld with a reason, and a measurement s below the
+// analysis s, which surprises a reader unless said.
+void AddIntervalWarnings(const char* block, const BlockStatement& statement,
+                         std::vector<std::string>& out)
+{
+    for (std::size_t level : {G, S, A, M})
+        for (const StatementInterval& interval : statement.Levels[level].Intervals)
+            if (!interval.Defined && !interval.Reason.empty())
+                out.push_back(std::string(LevelName(static_cast<VarianceLevel>(level))) + " (" +
+                              block + "): no " + std::string(IntervalMethodName(interval.Method)) +
+                              " interval: " + interval.Reason + ".");
+    const LevelStatement& measurement = statement.Levels[M];
+    const LevelStatement& analysis = statement.Levels[A];
+    if (statement.Levels[S].Zero && measurement.StandardDeviation < analysis.StandardDeviation)
+        out.push_back(std::string("Measurement (") + block +
+                      "): the sampling variance is estimated below 0, so the measurement s is "
+                      "below the analysis s.");
+}
+
 } // namespace
 
 std::optional<UncertaintyStatement> ComputeUncertaintyStatement(const NestedDataset& data,
@@ -128,6 +147,7 @@ std::optional<UncertaintyStatement> ComputeUncertaintyStatement(const NestedData
         statement.Bootstrap = summary;
         AddBootstrapWarnings(statement, *bootstrap, statement.Warnings);
     }
+    AddIntervalWarnings("classical", statement.Classical, statement.Warnings);
     AddCoverageWarnings("classical", statement.Classical, statement.Warnings);
     AddCoverageWarnings("robust", statement.Robust, statement.Warnings);
     return statement;

@@ -57,6 +57,10 @@ struct StatementInterval
     double Upper = 0.0;
     double UncertaintyLower = 0.0;
     double UncertaintyUpper = 0.0;
+    // Why an interval is not defined, as a clause ("the sampling mean square
+    // lies too far below ..."); empty when it is, or when the statement's
+    // warnings already say why.
+    std::string Reason;
 
     bool operator==(const StatementInterval&) const = default;
 };

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "Datasets.h"
+#include "analysis/AnovaFigures.h"
+#include "analysis/ClassicalAnova.h"
 #include "analysis/FigureFormat.h"
 #include "analysis/LogScaleData.h"
 #include "analysis/Quantiles.h"
@@ -52,6 +54,14 @@ std::string Six(double value)
 std::string Six(const std::optional<double>& value)
 {
     return value ? FormatFigure(*value, 6) : "-";
+}
+
+std::size_t WarningsNaming(const UncertaintyStatement& statement, const std::string& text)
+{
+    std::size_t count = 0;
+    for (const std::string& warning : statement.Warnings)
+        count += warning.find(text) != std::string::npos ? 1 : 0;
+    return count;
 }
 
 // The lake-lead example, classical block, computed independently of TULVE.
@@ -135,6 +145,62 @@ TEST(UncertaintyStatement, ZeroComponentsKeepAnIntervalFromZeroButNoCoverageFact
         // The other levels are untouched by the zero.
         EXPECT_FALSE(statement.Classical.Levels[A].Zero);
         EXPECT_TRUE(statement.Classical.Levels[M].CoverageFactor);
+    }
+}
+
+// Sample means of each site equal (MS_S = 0): the measurement s is the one
+// its Graybill-Wang interval is for, below s_A, and the MLS interval of
+// Sampling, which would be [0, 0], is withheld with the reason.
+TEST(UncertaintyStatement, MeasurementBelowAnalysisAndNoSamplingIntervalWhenMsSIsZero)
+{
+    const NestedDataset data =
+        MakeDataset(3, 2, 2, {10, 12, 12, 10, 20, 22, 22, 20, 15, 18, 18, 15});
+    const UncertaintyStatement statement = Statement(data);
+    const BlockStatement& c = statement.Classical;
+    const StatementInterval& sampling = c.Levels[S].Intervals.at(0);
+    EXPECT_FALSE(sampling.Defined);
+    EXPECT_EQ(sampling.Reason,
+              "the sampling mean square lies too far below the analysis mean square for an "
+              "interval");
+    const double sA = c.Levels[A].StandardDeviation;
+    const LevelStatement& m = c.Levels[M];
+    // (MS_S + (A - 1) MS_A) / A with MS_S = 0 and A = 2: s_A / sqrt(2).
+    EXPECT_EQ(Six(m.StandardDeviation), Six(sA / std::sqrt(2.0)));
+    EXPECT_LE(m.Intervals.at(0).Lower, m.StandardDeviation);
+    EXPECT_GE(m.Intervals.at(0).Upper, m.StandardDeviation);
+    EXPECT_EQ(WarningsNaming(statement, "Sampling (classical): no MLS difference interval: the "
+                                        "sampling mean square lies too far below"),
+              1u);
+    EXPECT_EQ(WarningsNaming(statement, "the measurement s is below the analysis s"), 1u);
+    const std::string table = UncertaintyTable(statement);
+    const auto at = table.find(" Sampling     0  ");
+    ASSERT_NE(at, std::string::npos) << table;
+    const std::string line = table.substr(at, table.find('\n', at) - at);
+    EXPECT_NE(line.find("MLS difference         -             -             0 "), std::string::npos)
+        << line;
+}
+
+// Every figure the report prints is the statement's s to the last digit.
+TEST(UncertaintyStatement, StatementStandardDeviationsAreTheReports)
+{
+    for (const char* name : {"lake-lead-12x3x2.prj", "soil-copper-40x2x2.prj"}) {
+        SCOPED_TRACE(name);
+        NestedDataset data =
+            ReadProjectFile(std::filesystem::path(std::string(TULVE_EXAMPLES_DIR "/") + name))
+                .value();
+        const UncertaintyStatement statement = Statement(data);
+        AnovaFigures classical;
+        AnovaFigures robust;
+        ComputeClassicalAnova(data, classical);
+        ComputeRobustAnova(data, classical, kDefaultOutlierFactor, kConsistencyConstant, robust);
+        for (std::size_t level : {G, S, A, M}) {
+            SCOPED_TRACE(level);
+            if (level != M)
+                EXPECT_EQ(FormatFigure(statement.Classical.Levels[level].StandardDeviation),
+                          FormatFigure(classical.StandardDeviation[level]));
+            EXPECT_EQ(FormatFigure(statement.Robust.Levels[level].StandardDeviation),
+                      FormatFigure(robust.StandardDeviation[level]));
+        }
     }
 }
 
@@ -254,14 +320,6 @@ NestedDataset SurveyWithTinySamplingDegrees()
                                  95.1f,  100.6f, 90.4f,  99.1f,  96.6f, 103.3f, 99.5f,  100.5f});
 }
 
-std::size_t WarningsNaming(const UncertaintyStatement& statement, const std::string& text)
-{
-    std::size_t count = 0;
-    for (const std::string& warning : statement.Warnings)
-        count += warning.find(text) != std::string::npos ? 1 : 0;
-    return count;
-}
-
 TEST(UncertaintyStatement, TooFewDegreesWithholdTheCoverageFactorWithOneWarning)
 {
     {
@@ -350,6 +408,9 @@ TEST(UncertaintyStatement, RandomSurveysNeverGiveAnAbsurdCoverageFactor)
         SCOPED_TRACE(survey);
         for (StatementScale scale : {StatementScale::Linear, StatementScale::Log}) {
             const UncertaintyStatement statement = Statement(data, scale);
+            const LevelStatement& m = statement.Classical.Levels[M];
+            EXPECT_LE(m.Intervals[0].Lower, m.StandardDeviation);
+            EXPECT_GE(m.Intervals[0].Upper, m.StandardDeviation);
             for (const BlockStatement* block : {&statement.Classical, &statement.Robust}) {
                 for (std::size_t level : {S, A, M}) {
                     const LevelStatement& l = block->Levels[level];
