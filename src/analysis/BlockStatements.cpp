@@ -24,10 +24,10 @@ struct Design
     double AS;
 };
 
-Design DesignOf(int sites, int samples, int analyses)
+Design DesignOf(int sites, int samples, int analyses, double degreesScale = 1.0)
 {
-    return {static_cast<double>(sites - 1), static_cast<double>(sites) * (samples - 1),
-            static_cast<double>(sites) * samples * (analyses - 1), static_cast<double>(analyses),
+    return {degreesScale * (sites - 1), degreesScale * sites * (samples - 1),
+            degreesScale * sites * samples * (analyses - 1), static_cast<double>(analyses),
             static_cast<double>(analyses) * samples};
 }
 
@@ -131,9 +131,10 @@ std::array<double, kLevelCount> ReportDeviations(const AnovaFigures& figures)
 } // namespace
 
 BlockStatement ClassicalBlockStatement(const AnovaFigures& classical, int sites, int samples,
-                                       int analyses, StatementScale scale, double alpha)
+                                       int analyses, StatementScale scale, double alpha,
+                                       double degreesScale)
 {
-    const Design d = DesignOf(sites, samples, analyses);
+    const Design d = DesignOf(sites, samples, analyses, degreesScale);
     const auto& ms = classical.MeanSquare;
     const double msG = ms[G];
     const double msS = ms[S];
@@ -187,6 +188,22 @@ BlockStatement RobustBlockStatement(const AnovaFigures& robust, int sites, int s
         return block;
     for (std::size_t level : {G, S, A, M}) {
         LevelStatement& l = block.Levels[level];
+        // A component estimated as 0 has the one-sided interval [0, upper]:
+        // BCa's bias correction, with many resamples tied at 0, puts its
+        // upper limit far too low.
+        if (l.Zero) {
+            const BootstrapLimits& limits = bootstrap->OneSided[level];
+            StatementInterval interval;
+            interval.Method = IntervalMethod::BootstrapPercentile;
+            if (limits.Defined && limits.Upper > 0)
+                interval = Interval(interval.Method, 0.0, limits.Upper, true, block.Mean, scale);
+            else if (limits.Defined)
+                interval.Reason = "nearly every resample gives a component of 0, so no upper "
+                                  "limit can be read";
+            interval.OneSided = true;
+            l.Intervals.push_back(interval);
+            continue;
+        }
         for (const auto& [method, limits] :
              {std::pair{IntervalMethod::BootstrapBca, bootstrap->Bca[level]},
               std::pair{IntervalMethod::BootstrapPercentile, bootstrap->Percentile[level]}}) {
@@ -199,6 +216,9 @@ BlockStatement RobustBlockStatement(const AnovaFigures& robust, int sites, int s
                 l.Intervals.push_back(undefined);
             }
         }
+        // The recommended interval comes first: BCa where it is defined.
+        std::stable_partition(l.Intervals.begin(), l.Intervals.end(),
+                              [](const StatementInterval& i) { return i.Defined; });
     }
     return block;
 }

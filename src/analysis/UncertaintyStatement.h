@@ -61,6 +61,9 @@ struct StatementInterval
     // lies too far below ..."); empty when it is, or when the statement's
     // warnings already say why.
     std::string Reason;
+    // [0, upper] with the whole confidence on the upper limit: the interval of
+    // a robust component estimated as 0.
+    bool OneSided = false;
 
     bool operator==(const StatementInterval&) const = default;
 };

@@ -68,8 +68,12 @@ std::string LimitCells(const StatementInterval* interval)
     auto value = [interval](double v) {
         return interval->Defined ? std::optional<double>(v) : std::nullopt;
     };
-    return Cell(std::string(IntervalMethodName(interval->Method)), kMethodWidth) +
-           Figure(value(interval->Lower)) + Figure(value(interval->Upper));
+    // The one-sided percentile interval of a component estimated as 0.
+    const std::string method = interval->OneSided
+                                   ? std::string("bootstrap [0, upper]")
+                                   : std::string(IntervalMethodName(interval->Method));
+    return Cell(method, kMethodWidth) + Figure(value(interval->Lower)) +
+           Figure(value(interval->Upper));
 }
 
 // The limits on U' or F_U of an interval, or "-" for each.
