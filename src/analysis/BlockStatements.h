@@ -25,4 +25,9 @@ BlockStatement RobustBlockStatement(const AnovaFigures& robust, int sites, int s
                                     int analyses, StatementScale scale, double alpha,
                                     const RobustBootstrapResult* bootstrap);
 
+// The fitness for purpose of a block whose levels are filled, with an
+// optional target U' in percent (judged on the linear scale only).
+FitnessForPurpose JudgeFitness(const BlockStatement& block, StatementScale scale,
+                               const std::optional<double>& target);
+
 } // namespace tulve

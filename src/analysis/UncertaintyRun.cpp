@@ -184,8 +184,11 @@ std::optional<UncertaintyStatement> ComputeUncertaintyStatement(const NestedData
         if (bootstrap->Cancelled)
             return std::nullopt;
     }
+    statement.Unit = request.Unit;
+    statement.Classical.Fitness = JudgeFitness(statement.Classical, request.Scale, request.Target);
     statement.Robust = RobustBlockStatement(robust, n, s, a, request.Scale, kStatementAlpha,
                                             bootstrap ? &*bootstrap : nullptr);
+    statement.Robust.Fitness = JudgeFitness(statement.Robust, request.Scale, request.Target);
     if (bootstrap) {
         BootstrapSummary summary;
         summary.Resamples = bootstrap->Resamples;

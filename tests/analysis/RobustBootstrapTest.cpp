@@ -110,12 +110,15 @@ TEST(RobustBootstrap, TwoSitesHaveNoJackknifeAndAreWarnedAbout)
     ASSERT_TRUE(statement.Bootstrap);
     EXPECT_EQ(statement.Bootstrap->JackknifeGroups, 0);
     const LevelStatement& analysis = statement.Robust.Levels[A];
-    // Without BCa the percentile interval is the recommended one, first.
+    // No BCa; and two sites give only two distinct resamples of the Analysis
+    // level, so the percentile limits coincide: no interval, with the reason.
     ASSERT_EQ(analysis.Intervals.size(), 2u);
-    EXPECT_EQ(analysis.Intervals[0].Method, IntervalMethod::BootstrapPercentile);
-    EXPECT_TRUE(analysis.Intervals[0].Defined);
-    EXPECT_EQ(analysis.Intervals[1].Method, IntervalMethod::BootstrapBca);
+    EXPECT_EQ(analysis.Intervals[0].Method, IntervalMethod::BootstrapBca);
+    EXPECT_FALSE(analysis.Intervals[0].Defined);
+    EXPECT_EQ(analysis.Intervals[1].Method, IntervalMethod::BootstrapPercentile);
     EXPECT_FALSE(analysis.Intervals[1].Defined);
+    EXPECT_EQ(analysis.Intervals[1].Reason,
+              "every resample gives the same figure, so the interval has no width");
     ASSERT_GE(statement.Warnings.size(), 2u);
     EXPECT_EQ(statement.Warnings[0],
               "Only 2 sites: bootstrap intervals from fewer than 8 sites are not reliable.");
