@@ -94,6 +94,8 @@ int main(int argc, char** argv)
     }
     if (options->Help)
         return PrintResult(tulve::CliUsage());
+    if (options->Version)
+        return PrintResult(tulve::CliVersion() + "\n");
 
     if (!options->ChartFile.empty() && !tulve::ChartOutputSupported(options->ChartFile, error)) {
         Complain(error);

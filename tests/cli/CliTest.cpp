@@ -357,6 +357,33 @@ TEST_F(Cli, WrongUsageExitsTwo)
     EXPECT_EQ(help.Out, CliUsage());
 }
 
+TEST_F(Cli, HelpAndVersionAnswerAloneWhateverFollows)
+{
+    struct Case
+    {
+        const char* arguments;
+        std::string out;
+    };
+    const std::string version = std::string("tulve-cli ") + TULVE_VERSION + "\n";
+    const Case cases[] = {
+        {"--version", version},
+        {"--version --bogus no-such.prj", version},
+        {"--factor 2 --version", version},
+        {"-h", CliUsage()},
+        {"--help --version", CliUsage()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const Outcome run = Call(c.arguments);
+        EXPECT_EQ(run.Status, 0);
+        EXPECT_EQ(run.Out, c.out);
+        EXPECT_EQ(run.Err, "");
+    }
+    // Wrong usage before the answer is still wrong usage.
+    EXPECT_EQ(Call("--bogus --version").Status, 2);
+    EXPECT_EQ(Call("--factor --version x.prj").Status, 2);
+}
+
 TEST_F(Cli, UncertaintyTableFollowsTheUnchangedReport)
 {
     const Outcome plain = Call("'" + kLakeLead + "'");
@@ -561,6 +588,37 @@ TEST(CliOptions, ParsesEveryOption)
     EXPECT_EQ(statement->Resamples, 0);
     EXPECT_EQ(statement->Seed, UINT64_MAX);
     EXPECT_EQ(statement->Threads, 2);
+}
+
+TEST(CliOptions, HelpListsEveryOptionOfTheTableWithItsValue)
+{
+    const std::string usage = CliUsage();
+    for (const CliOption& option : CliOptionTable()) {
+        SCOPED_TRACE(std::string(option.Name));
+        for (const CliHelpRow& row : option.Help) {
+            std::string label = "\n  " + std::string(option.Name);
+            if (!row.Argument.empty())
+                label += " " + std::string(row.Argument);
+            EXPECT_NE(usage.find(label + " "), std::string::npos);
+        }
+        if (!option.AnswersAlone) {
+            std::string synopsis = "[" + std::string(option.Name);
+            if (option.TakesValue())
+                synopsis += " " + std::string(option.Synopsis);
+            EXPECT_NE(usage.find(synopsis + "]"), std::string::npos);
+        }
+        // A value option accepts "--name=VALUE" as well; a flag refuses it.
+        std::string error;
+        const std::string joined = std::string(option.Name) + "=1";
+        EXPECT_EQ(ParseCliOptions({joined, "--uncertainty", "x.prj"}, error).has_value() ||
+                      error.rfind("unknown option", 0) != 0,
+                  option.TakesValue())
+            << error;
+    }
+    // No line of the help is wider than a terminal.
+    std::istringstream lines(usage);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(line.size(), 88u) << line;
 }
 
 } // namespace
