@@ -4,7 +4,9 @@
 #include <cstring>
 #include <system_error>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "files/PrintableText.h"
 
@@ -63,6 +65,19 @@ std::optional<WriteTarget> ResolveWriteTarget(const std::filesystem::path& path,
         reason = target.Path == path ? "it is " + what
                                      : "it is a link to " + PrintableName(target.Path.string()) +
                                            ", which is " + what;
+        return std::nullopt;
+    }
+    // As editors do: a file its owner has marked read-only is not replaced,
+    // even by the superuser, whom access(2) always lets write; and a file the
+    // user may not write is not replaced by a rename in a folder they may
+    // write, which would also take it from its owner.
+    if ((status.st_mode & S_IWUSR) == 0 ||
+        ::faccessat(AT_FDCWD, target.Path.c_str(), W_OK, AT_EACCESS) != 0) {
+        const int error = (status.st_mode & S_IWUSR) == 0 ? EACCES : errno;
+        if (error == EACCES || error == EPERM)
+            reason = PrintableName(target.Path.string()) + " is write-protected";
+        else
+            reason = std::strerror(error);
         return std::nullopt;
     }
     target.Exists = true;

@@ -24,7 +24,10 @@ struct WriteTarget
 // that is not a regular file (a folder, a device, a named pipe, a socket) is
 // refused: replacing it would destroy it, writing into it would misuse it. On
 // refusal returns nothing and sets `reason` to one clause without the path
-// ("it is a named pipe, not a regular file").
+// ("it is a named pipe, not a regular file"). An existing file whose owner's
+// write bit is clear, or that the user may not write, is refused with the
+// clause "FILE is write-protected", naming the file the links lead to; the
+// superuser is judged by the owner's write bit.
 std::optional<WriteTarget> ResolveWriteTarget(const std::filesystem::path& path,
                                               std::string& reason);
 

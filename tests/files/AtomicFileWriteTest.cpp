@@ -240,6 +240,36 @@ TEST_F(AtomicFileWrite, LinksAreWrittenThroughAndOtherFilesRefused)
          [&](const fs::path&) { return fs::create_directory(target); },
          "it is a folder",
          {}},
+        // Judged by the owner's write bit, so that the superuser too leaves a
+        // read-only file alone.
+        {"the file is read-only (0444)",
+         [&](const fs::path&) {
+             Put(target, "old\n",
+                 fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+             return true;
+         },
+         target.string() + " is write-protected",
+         [&](const fs::path&) { EXPECT_EQ(Contents(target), "old\n"); }},
+        {"the file is writable by its group only (0464)",
+         [&](const fs::path&) {
+             Put(target, "old\n",
+                 fs::perms::owner_read | fs::perms::group_read | fs::perms::group_write |
+                     fs::perms::others_read);
+             return true;
+         },
+         target.string() + " is write-protected",
+         [&](const fs::path&) { EXPECT_EQ(Contents(target), "old\n"); }},
+        {"the file links to a read-only file",
+         [&](const fs::path& d) {
+             Put(d / "real.prj", "old\n", fs::perms::owner_read);
+             fs::create_symlink("real.prj", target);
+             return true;
+         },
+         (m_dir / "real.prj").string() + " is write-protected",
+         [&](const fs::path& d) {
+             EXPECT_EQ(Contents(d / "real.prj"), "old\n");
+             EXPECT_EQ(kind(target), fs::file_type::symlink);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
