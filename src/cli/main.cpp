@@ -10,9 +10,12 @@
 #include "analysis/UncertaintyText.h"
 #include "cli/ChartOutput.h"
 #include "cli/CliOptions.h"
+#include "cli/GuardedMain.h"
 #include "cli/ResultsJson.h"
 #include "files/PrintableText.h"
 #include "files/ProjectFile.h"
+#include "files/TemporaryFileRegistry.h"
+#include "files/WriteTarget.h"
 
 #include <cerrno>
 #include <cstring>
@@ -79,12 +82,8 @@ int PrintResult(const std::string& text)
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Run(const std::vector<std::string>& arguments)
 {
-    std::ios::sync_with_stdio(false);
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
     std::string error;
     const std::optional<tulve::CliOptions> options = tulve::ParseCliOptions(arguments, error);
     if (!options) {
@@ -137,12 +136,16 @@ int main(int argc, char** argv)
     const tulve::UncertaintyStatement* linearStatement = linear ? &*linear : nullptr;
     const tulve::UncertaintyStatement* logStatement = log ? &*log : nullptr;
 
-    // The chart first: a run either delivers everything it was asked for, or
-    // only a message.
-    if (!options->ChartFile.empty() &&
-        !tulve::WriteResultsChart(slices, options->ChartFile, error)) {
-        Complain(error);
-        return 1;
+    // A run delivers everything it was asked for or only a message: a chart
+    // target that would be refused stops the run before anything is printed,
+    // and the chart is written only once standard output has taken the results,
+    // so that a failed output leaves an earlier chart as it was.
+    if (!options->ChartFile.empty()) {
+        if (const auto refusal = tulve::WriteTargetRefusal(options->ChartFile)) {
+            Complain("Cannot write chart file " + tulve::PrintableName(options->ChartFile) + ": " +
+                     *refusal);
+            return 1;
+        }
     }
 
     std::string output;
@@ -164,9 +167,26 @@ int main(int argc, char** argv)
     }
     if (const int status = PrintResult(output); status != 0)
         return status;
+    if (!options->ChartFile.empty() &&
+        !tulve::WriteResultsChart(slices, options->ChartFile, error)) {
+        Complain(error);
+        return 1;
+    }
     // A warning, not a failure: the figures are exactly those of the window.
     const std::string warning = tulve::PrecisionWarning(results, precision);
     if (!warning.empty())
         std::cerr << "tulve-cli: warning: " << warning << "\n";
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::ios::sync_with_stdio(false);
+    // A save cut short by Ctrl+C, a closed terminal or a kill leaves no hidden
+    // temporary file beside the chart.
+    tulve::TemporaryFileRegistry::RemoveOnSignals();
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    return tulve::RunGuardedMain([&arguments] { return Run(arguments); }, std::cerr);
 }

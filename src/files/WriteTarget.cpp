@@ -87,4 +87,19 @@ std::optional<WriteTarget> ResolveWriteTarget(const std::filesystem::path& path,
     return target;
 }
 
+std::optional<std::string> WriteTargetRefusal(const std::filesystem::path& path)
+{
+    std::string reason;
+    const std::optional<WriteTarget> target = ResolveWriteTarget(path, reason);
+    if (!target)
+        return reason;
+    const std::filesystem::path folder = target->Path.parent_path();
+    struct stat status = {};
+    if (::stat(folder.empty() ? "." : folder.c_str(), &status) != 0)
+        return std::string(std::strerror(errno));
+    if (!S_ISDIR(status.st_mode))
+        return std::string(std::strerror(ENOTDIR));
+    return std::nullopt;
+}
+
 } // namespace tulve

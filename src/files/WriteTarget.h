@@ -31,4 +31,10 @@ struct WriteTarget
 std::optional<WriteTarget> ResolveWriteTarget(const std::filesystem::path& path,
                                               std::string& reason);
 
+// Whether a save to `path` would be refused before a byte is written: what
+// ResolveWriteTarget refuses, and a folder that is missing or is no folder.
+// Returns the reason as ResolveWriteTarget words it, or nothing. Lets a
+// program that must deliver several outputs refuse before it delivers any.
+std::optional<std::string> WriteTargetRefusal(const std::filesystem::path& path);
+
 } // namespace tulve
