@@ -223,6 +223,8 @@ private Q_SLOTS:
     void ResultsAndChartFilesLeaveModelModified();
     void SaveAfterNewNamesTheBlankCellAndWritesNothing();
     void FailedWriteKeepsNameAndOldFile();
+    void WriteProtectedFileIsRefusedAndKept_data();
+    void WriteProtectedFileIsRefusedAndKept();
     void ResultsFileKeepsLinksAndRefusesPipes();
     void ReferenceTooLongToReadBackIsNotWritten_data();
     void ReferenceTooLongToReadBackIsNotWritten();
@@ -519,6 +521,76 @@ void TestProjectSession::FailedWriteKeepsNameAndOldFile()
     QCOMPARE(ReadFile(project), kSurveyFile);
     QVERIFY(f.Session->ModelModified());
     QCOMPARE(f.Prompts.Problems(), QStringList());
+}
+
+// Every save leaves a file its owner has made read-only alone, as editors do
+// (the superuser too), and the window goes on as if the save was not asked.
+void TestProjectSession::WriteProtectedFileIsRefusedAndKept_data()
+{
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<Page>("tab");
+    QTest::addColumn<QString>("name");
+
+    QTest::addRow("project, Save As")
+        << Command(&ProjectSession::FileSaveAsClick) << Page::Data << "Projects/kept.prj";
+    QTest::addRow("export") << Command(&ProjectSession::ToolsExportClick) << Page::Data
+                            << "kept.txt";
+    QTest::addRow("results") << Command(&ProjectSession::FileSaveAsClick) << Page::Results
+                             << "Results/kept.rsl";
+    QTest::addRow("chart") << Command(&ProjectSession::FileSaveAsClick) << Page::Chart
+                           << "Results/kept.bmp";
+}
+
+void TestProjectSession::WriteProtectedFileIsRefusedAndKept()
+{
+    QFETCH(Command, command);
+    QFETCH(Page, tab);
+    QFETCH(QString, name);
+    SessionFixture f;
+    const QString project = f.Path("Projects/survey1.prj");
+    WriteFile(project, kSurveyFile);
+    f.Prompts.AnswerOpenFile(project);
+    QVERIFY(f.Run(&ProjectSession::FileOpenClick));
+    f.Grid.SetCell(1, 1, QStringLiteral("99"));
+    f.Session->DataGridSelectCell();
+    f.Window.Text = QStringLiteral("the report");
+    f.Series->AddSlice({"Geochemical", 60.0, {255, 0, 0}});
+    f.Window.Active = tab;
+
+    const QString path = f.Path(name);
+    WriteFile(path, "old\n");
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup;
+    QVERIFY(QFile::setPermissions(path, readOnly));
+    // What the current user may do is left out: the superuser may do anything.
+    const auto ownerGroupOther = [](const QString& file) {
+        return QFile::permissions(file) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+    };
+    f.Prompts.AnswerSaveFile(path);
+    f.Prompts.ExpectError();
+    QVERIFY(!f.Run(command));
+    const QString message = f.Prompts.Last().Text;
+    QVERIFY2(message.contains(path + QStringLiteral(" is write-protected")), qPrintable(message));
+    QCOMPARE(ReadFile(path), QByteArray("old\n"));
+    QCOMPARE(ownerGroupOther(path), readOnly);
+
+    QCOMPARE(f.Session->ProjectFile(), project);
+    QVERIFY(f.Session->ResultsFile().isEmpty());
+    QVERIFY(f.Session->ChartFile().isEmpty());
+    QCOMPARE(f.Window.Caption, QStringLiteral("TULVE - survey1.prj"));
+    QVERIFY(f.Session->ModelModified());
+    QCOMPARE(f.Prompts.Problems(), QStringList());
+
+    // Save over the project itself, once it is made read-only, is refused too.
+    if (tab == Page::Data) {
+        QVERIFY(QFile::setPermissions(project, readOnly));
+        f.Prompts.ExpectError();
+        QVERIFY(!f.Run(&ProjectSession::FileSaveClick));
+        QVERIFY2(f.Prompts.Last().Text.contains(project + QStringLiteral(" is write-protected")),
+                 qPrintable(f.Prompts.Last().Text));
+        QCOMPARE(ReadFile(project), kSurveyFile);
+        QVERIFY(f.Session->ModelModified());
+        QCOMPARE(f.Prompts.Problems(), QStringList());
+    }
 }
 
 // Results files are written as every other file: a named pipe in the file's
