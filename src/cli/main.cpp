@@ -102,6 +102,18 @@ int Run(const std::vector<std::string>& arguments)
         return 2;
     }
 
+    // A run delivers everything it was asked for or only a message: a chart
+    // target that would be refused stops the run before any work is done,
+    // and the chart is written only once standard output has taken the results,
+    // so that a failed output leaves an earlier chart as it was.
+    if (!options->ChartFile.empty()) {
+        if (const auto refusal = tulve::WriteTargetRefusal(options->ChartFile)) {
+            Complain("Cannot write chart file " + tulve::PrintableName(options->ChartFile) + ": " +
+                     *refusal);
+            return 1;
+        }
+    }
+
     tulve::Expected<tulve::NestedDataset> read = tulve::ReadProjectFile(options->ProjectFile);
     if (!read) {
         Complain(read.error().Message);
@@ -135,18 +147,6 @@ int Run(const std::vector<std::string>& arguments)
         log = Statement(dataset, *options, tulve::StatementScale::Log);
     const tulve::UncertaintyStatement* linearStatement = linear ? &*linear : nullptr;
     const tulve::UncertaintyStatement* logStatement = log ? &*log : nullptr;
-
-    // A run delivers everything it was asked for or only a message: a chart
-    // target that would be refused stops the run before anything is printed,
-    // and the chart is written only once standard output has taken the results,
-    // so that a failed output leaves an earlier chart as it was.
-    if (!options->ChartFile.empty()) {
-        if (const auto refusal = tulve::WriteTargetRefusal(options->ChartFile)) {
-            Complain("Cannot write chart file " + tulve::PrintableName(options->ChartFile) + ": " +
-                     *refusal);
-            return 1;
-        }
-    }
 
     std::string output;
     switch (options->Format) {
