@@ -107,93 +107,72 @@ constexpr std::size_t kHelpColumn = 19;
 const std::vector<CliOption>& CliOptionTable()
 {
     static const std::vector<CliOption> table = {
-        {"--factor",
-         "",
-         "F",
-         false,
-         ApplyFactor,
-         {{"F", "outlier factor of the robust analysis: residuals beyond F robust\n"
-                "standard deviations are winsorised (default 1.5; any finite\n"
-                "number of 0 or more)"}}},
-        {"--format",
-         "",
-         "report|json|csv",
-         false,
-         ApplyFormat,
-         {{"report", "the 27-line results report, byte for byte as TULVE writes it to\n"
-                     "Results/Results.txt (the default)"},
-          {"json", "every figure of both blocks as a number and as its report text,\n"
-                   "with its trustworthy digits, the design's dimensions and the\n"
-                   "outlier factor"},
-          {"csv", "one row per block and level"}}},
-        {"--chart",
-         "",
-         "OUT_FILE",
-         false,
-         ApplyChart,
-         {{"OUT_FILE", "also write the results pie chart, 655 x 409 pixels, as BMP, PNG\n"
-                       "or SVG according to the extension of OUT_FILE"}}},
-        {"--uncertainty",
-         "",
-         "",
-         false,
-         [](CliOptions& options, const std::string&) -> std::optional<std::string> {
+        {.Name = "--factor",
+         .Synopsis = "F",
+         .Apply = ApplyFactor,
+         .Help = {{"F", "outlier factor of the robust analysis: residuals beyond F robust\n"
+                        "standard deviations are winsorised (default 1.5; any finite\n"
+                        "number of 0 or more)"}}},
+        {.Name = "--format",
+         .Synopsis = "report|json|csv",
+         .Apply = ApplyFormat,
+         .Help = {{"report", "the 27-line results report, byte for byte as TULVE writes it to\n"
+                             "Results/Results.txt (the default)"},
+                  {"json", "every figure of both blocks as a number and as its report text,\n"
+                           "with its trustworthy digits, the design's dimensions and the\n"
+                           "outlier factor"},
+                  {"csv", "one row per block and level"}}},
+        {.Name = "--chart",
+         .Synopsis = "OUT_FILE",
+         .Apply = ApplyChart,
+         .Help = {{"OUT_FILE", "also write the results pie chart, 655 x 409 pixels, as BMP, PNG\n"
+                               "or SVG according to the extension of OUT_FILE"}}},
+        {.Name = "--uncertainty",
+         .Apply = [](CliOptions& options, const std::string&) -> std::optional<std::string> {
              options.Uncertainty = true;
              return std::nullopt;
          },
-         {{"", "add the uncertainty statement: for every level of both blocks\n"
-               "s with its 95 % confidence interval, U' with k = 2 and its\n"
-               "interval, nu_eff, the t-based k and U'_t; printed as a table\n"
-               "after the report, or added to the JSON and CSV"}}},
-        {"--log",
-         "",
-         "",
-         false,
-         [](CliOptions& options, const std::string&) -> std::optional<std::string> {
+         .Help = {{"", "add the uncertainty statement: for every level of both blocks\n"
+                       "s with its 95 % confidence interval, U' with k = 2 and its\n"
+                       "interval, nu_eff, the t-based k and U'_t; printed as a table\n"
+                       "after the report, or added to the JSON and CSV"}}},
+        {.Name = "--log",
+         .Apply = [](CliOptions& options, const std::string&) -> std::optional<std::string> {
              options.LogScale = true;
              return std::nullopt;
          },
-         {{"", "add the statement of the analyses of ln x, with the\n"
-               "uncertainty factor F_U = exp(2 s); every value must be above 0"}}},
-        {"--bootstrap",
-         "",
-         "B",
-         false,
-         ApplyResamples,
-         {{"B", "resamples of the robust bootstrap (default 2000; 0: none, and\n"
-                "the robust block gets no intervals)"}}},
-        {"--seed",
-         "",
-         "S",
-         false,
-         ApplySeed,
-         {{"S", "seed of the bootstrap, a whole number from 0 to 2^64 - 1\n"
-                "(default 1); the statement reports it"}}},
-        {"--threads",
-         "",
-         "T",
-         false,
-         ApplyThreads,
-         {{"T", "threads of the bootstrap (default 0: every core); the result\n"
-                "is the same with any number"}}},
-        {"--help",
-         "-h",
-         "",
-         true,
-         [](CliOptions& options, const std::string&) -> std::optional<std::string> {
+         .Help = {{"", "add the statement of the analyses of ln x, with the\n"
+                       "uncertainty factor F_U = exp(2 s); every value must be above 0"}}},
+        {.Name = "--bootstrap",
+         .Synopsis = "B",
+         .Apply = ApplyResamples,
+         .Help = {{"B", "resamples of the robust bootstrap (default 2000; 0: none, and\n"
+                        "the robust block gets no intervals)"}}},
+        {.Name = "--seed",
+         .Synopsis = "S",
+         .Apply = ApplySeed,
+         .Help = {{"S", "seed of the bootstrap, a whole number from 0 to 2^64 - 1\n"
+                        "(default 1); the statement reports it"}}},
+        {.Name = "--threads",
+         .Synopsis = "T",
+         .Apply = ApplyThreads,
+         .Help = {{"T", "threads of the bootstrap (default 0: every core); the result\n"
+                        "is the same with any number"}}},
+        {.Name = "--help",
+         .ShortName = "-h",
+         .AnswersAlone = true,
+         .Apply = [](CliOptions& options, const std::string&) -> std::optional<std::string> {
              options.Help = true;
              return std::nullopt;
          },
-         {{"", "show this text"}}},
-        {"--version",
-         "",
-         "",
-         true,
-         [](CliOptions& options, const std::string&) -> std::optional<std::string> {
+         .Help = {{"", "show this text"}}},
+        {.Name = "--version",
+         .AnswersAlone = true,
+         .Apply = [](CliOptions& options, const std::string&) -> std::optional<std::string> {
              options.Version = true;
              return std::nullopt;
          },
-         {{"", "show the program's name and version"}}},
+         .Help = {{"", "show the program's name and version"}}},
     };
     return table;
 }

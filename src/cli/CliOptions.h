@@ -40,8 +40,8 @@ struct CliOptions
 // are separated by '\n'.
 struct CliHelpRow
 {
-    std::string_view Argument;
-    std::string_view Text;
+    std::string_view Argument = {};
+    std::string_view Text = {};
 };
 
 // One option of tulve-cli: the single table from which the parser, --help and
@@ -50,12 +50,12 @@ struct CliHelpRow
 // the line that says why the value is wrong.
 struct CliOption
 {
-    std::string_view Name;      // "--factor"
-    std::string_view ShortName; // "-h", or empty
-    std::string_view Synopsis;  // the value in the usage line ("F"); empty: a flag
-    bool AnswersAlone = false;  // --help, --version: the run does nothing else
+    std::string_view Name = {};      // "--factor"
+    std::string_view ShortName = {}; // "-h", or empty
+    std::string_view Synopsis = {};  // the value in the usage line ("F"); empty: a flag
+    bool AnswersAlone = false;       // --help, --version: the run does nothing else
     std::optional<std::string> (*Apply)(CliOptions&, const std::string& value) = nullptr;
-    std::vector<CliHelpRow> Help;
+    std::vector<CliHelpRow> Help = {};
 
     bool TakesValue() const noexcept { return !Synopsis.empty(); }
 };
