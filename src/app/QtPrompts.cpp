@@ -32,6 +32,23 @@ bool QtPrompts::Question(const QString& text)
     return box.exec() == QMessageBox::Yes;
 }
 
+QuestionAnswer QtPrompts::QuestionWithCancel(const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, kQuestionCaption, text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    // Closing the box by its frame answers the escape button as well.
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return QuestionAnswer::Yes;
+    case QMessageBox::No:
+        return QuestionAnswer::No;
+    default:
+        return QuestionAnswer::Cancel;
+    }
+}
+
 void QtPrompts::Error(const QString& text)
 {
     QMessageBox::critical(m_parent, kNoticeCaption, text, QMessageBox::Ok);

@@ -766,9 +766,10 @@ bool TMainForm::FormCloseQuery()
     if (!m_prompts->Question(QStringLiteral("Exit Program?")))
         return false;
     // Close may ask to save the model; if that save fails it throws, and the
-    // window stays open with the model as it was.
+    // window stays open with the model as it was. Cancel there, or a
+    // cancelled save, leaves the model open, and so the window too.
     FileCloseClick();
-    return true;
+    return m_session->State() == tulve::SessionState::Closed;
 }
 
 void TMainForm::FileNewClick()
