@@ -210,6 +210,7 @@ private Q_SLOTS:
     void QtDialogsKeepTheChosenPdfFile();
     void PrintToFileWritesAsEverySaveDoes_data();
     void PrintToFileWritesAsEverySaveDoes();
+    void PrintDialogRefusesAPipeWithoutOpeningIt_data();
     void PrintDialogRefusesAPipeWithoutOpeningIt();
 
 private:
@@ -600,8 +601,16 @@ void TestPrinting::PrintToFileWritesAsEverySaveDoes()
         QVERIFY(!QFileInfo(pdf).isFile() && QFileInfo(pdf).exists());
 }
 
+void TestPrinting::PrintDialogRefusesAPipeWithoutOpeningIt_data()
+{
+    QTest::addColumn<bool>("setup");
+    QTest::addRow("Print") << false;
+    QTest::addRow("Print Setup") << true;
+}
+
 void TestPrinting::PrintDialogRefusesAPipeWithoutOpeningIt()
 {
+    QFETCH(bool, setup);
     // Qt's print dialog opens the file it is given on OK to test it; a pipe
     // with no reader would hang it there. A reader holds this one open, so an
     // unguarded dialog asks to overwrite it instead of refusing it.
@@ -633,7 +642,7 @@ void TestPrinting::PrintDialogRefusesAPipeWithoutOpeningIt()
         if (dialog->isVisible())
             dialog->reject();
     });
-    const bool accepted = prompts.Print(printer);
+    const bool accepted = setup ? prompts.PrintSetup(printer) : prompts.Print(printer);
     ::close(reader);
     QFile::remove(pipe);
     QVERIFY(!accepted);
