@@ -31,8 +31,10 @@ private Q_SLOTS:
     void CtrlTabLeavesTheGridBothWays();
     void CtrlPageKeysSwitchTabsFromAnywhere_data();
     void CtrlPageKeysSwitchTabsFromAnywhere();
+    void PageKeysWaitForTheStartUpAndTheTabs();
     void EachSpinnerHasAFreeMnemonic();
     void EveryControlIsOnTheFocusChain();
+    void OpenLeavesTheFocusInTheGrid_data();
     void OpenLeavesTheFocusInTheGrid();
 
 private:
@@ -153,6 +155,26 @@ void TestKeyboard::CtrlPageKeysSwitchTabsFromAnywhere()
     QCOMPARE(form.ToolsChartOptions->isEnabled(), form.ActivePage() == Page::Chart);
 }
 
+void TestKeyboard::PageKeysWaitForTheStartUpAndTheTabs()
+{
+    // Within the first seconds the tabs do not respond, to a click or a key.
+    m_fixture.Create(false);
+    TMainForm& form = m_fixture.Form();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(form.ActivePage(), Page::Data);
+    form.Timer1Timer();
+    QTest::keyClick(&form, Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(form.ActivePage(), Page::Chart);
+
+    // Closed, no tab is shown, and none is brought back by the keys.
+    form.FileClose->trigger();
+    QTest::keyClick(&form, Qt::Key_PageDown, Qt::ControlModifier);
+    QTest::keyClick(&form, Qt::Key_PageUp, Qt::ControlModifier);
+    QCOMPARE(form.ActivePage(), Page::None);
+}
+
 void TestKeyboard::EachSpinnerHasAFreeMnemonic()
 {
     TMainForm& form = ShowActiveWindow();
@@ -243,15 +265,26 @@ void TestKeyboard::EveryControlIsOnTheFocusChain()
     }
 }
 
+void TestKeyboard::OpenLeavesTheFocusInTheGrid_data()
+{
+    QTest::addColumn<bool>("closed"); // Open from the closed state, tabs hidden
+    QTest::addRow("on the Data tab") << false;
+    QTest::addRow("after Close") << true;
+}
+
 void TestKeyboard::OpenLeavesTheFocusInTheGrid()
 {
+    QFETCH(bool, closed);
     TMainForm& form = ShowActiveWindow();
+    if (closed)
+        form.FileClose->trigger();
     const QString project = m_fixture.Path("survey.prj");
     QFile file(project);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("2\n2\n2\nS1 10 11 12 13\nS2 20 21 22 23\n");
     file.close();
-    form.RowEdit->setFocus();
+    if (!closed)
+        form.RowEdit->setFocus();
     m_fixture.Prompts().AnswerOpenFile(project);
     form.FileOpenButton->trigger();
     QCOMPARE(m_fixture.Cell(0, 2), QStringLiteral("S2"));
