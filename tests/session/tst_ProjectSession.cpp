@@ -381,7 +381,7 @@ void TestProjectSession::ModifiedModelIsOfferedForSaving_data()
     QTest::addColumn<Command>("command");
     QTest::addColumn<Page>("tab");
     QTest::addColumn<bool>("named"); // a project file is known
-    QTest::addColumn<int>("answer"); // 0 No, 1 Yes, 2 Yes and Save As cancelled
+    QTest::addColumn<int>("answer"); // 0 No, 1 Yes, 2 Yes and Save As cancelled, 3 Cancel
     QTest::addColumn<bool>("goesOn");
 
     const Command newModel = &ProjectSession::FileNewClick;
@@ -395,6 +395,8 @@ void TestProjectSession::ModifiedModelIsOfferedForSaving_data()
     QTest::addRow("Open, No") << open << Page::Data << true << 0 << true;
     QTest::addRow("Open, Yes saves") << open << Page::Data << true << 1 << true;
     QTest::addRow("Open, Save As cancelled") << open << Page::Data << false << 2 << false;
+    QTest::addRow("New, Cancel") << newModel << Page::Data << true << 3 << false;
+    QTest::addRow("Open, Cancel") << open << Page::Data << false << 3 << false;
 }
 
 void TestProjectSession::ModifiedModelIsOfferedForSaving()
@@ -415,8 +417,11 @@ void TestProjectSession::ModifiedModelIsOfferedForSaving()
     f.Type(kSurvey);
     f.Window.Active = tab;
 
-    f.Prompts.AnswerQuestion(answer != 0);
-    if (answer != 0 && !named)
+    if (answer == 3)
+        f.Prompts.CancelQuestion();
+    else
+        f.Prompts.AnswerQuestion(answer != 0);
+    if ((answer == 1 || answer == 2) && !named)
         f.Prompts.AnswerSaveFile(answer == 1 ? std::optional<QString>(f.Path("Projects/survey1"))
                                              : std::nullopt);
     if (goesOn && command == &ProjectSession::FileOpenClick)
@@ -425,9 +430,11 @@ void TestProjectSession::ModifiedModelIsOfferedForSaving()
     QVERIFY(f.Run(command));
 
     QCOMPARE(f.Prompts.Asked().constFirst().Text, QStringLiteral("Save Changes to the Model?"));
+    QVERIFY(f.Prompts.Asked().constFirst().Cancellable);
     QCOMPARE(ReadFile(project) == kSurveyFile, answer == 1);
     const bool newDesign = goesOn && command == &ProjectSession::FileNewClick;
     QCOMPARE(f.Rows(), newDesign ? kBlankDesign : kSurvey);
+    QCOMPARE(f.Session->ModelModified(), !newDesign && answer != 1);
     QCOMPARE(f.Prompts.Problems(), QStringList());
 }
 
@@ -883,31 +890,46 @@ void TestProjectSession::ImportOfMoreSitesSaysHowManyWereLeftOut()
 void TestProjectSession::CloseAsksOnceAndClosesTheModel_data()
 {
     QTest::addColumn<bool>("modified");
-    QTest::addColumn<int>("answer"); // 0 No, 1 Yes and Save As, 2 Yes and Save As cancelled
+    // 0 No, 1 Yes and Save As, 2 Yes and Save As cancelled, 3 Cancel
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
 
-    QTest::addRow("unmodified: no question") << false << 0;
-    QTest::addRow("No") << true << 0;
-    QTest::addRow("Yes with no project file") << true << 1;
-    QTest::addRow("Yes, Save As cancelled") << true << 2;
+    QTest::addRow("unmodified: no question") << false << 0 << true;
+    QTest::addRow("No") << true << 0 << true;
+    QTest::addRow("Yes with no project file") << true << 1 << true;
+    // Yes asked to keep the work: a save that does not happen keeps the model.
+    QTest::addRow("Yes, Save As cancelled") << true << 2 << false;
+    QTest::addRow("Cancel") << true << 3 << false;
 }
 
 void TestProjectSession::CloseAsksOnceAndClosesTheModel()
 {
     QFETCH(bool, modified);
     QFETCH(int, answer);
+    QFETCH(bool, closes);
     SessionFixture f;
     f.Window.Active = Page::Chart;
     if (modified) {
         f.Type(kSurvey);
-        f.Prompts.AnswerQuestion(answer != 0);
-        if (answer != 0)
+        if (answer == 3)
+            f.Prompts.CancelQuestion();
+        else
+            f.Prompts.AnswerQuestion(answer != 0);
+        if (answer == 1 || answer == 2)
             f.Prompts.AnswerSaveFile(answer == 1 ? std::optional<QString>(f.Path("Projects/kept"))
                                                  : std::nullopt);
     }
     QVERIFY(f.Run(&ProjectSession::FileCloseClick));
-    if (answer != 0)
+    if (answer == 1 || answer == 2)
         QCOMPARE(f.Prompts.Asked().at(1).File.Title, QStringLiteral("Save Project As"));
     QCOMPARE(QFile::exists(f.Path("Projects/kept.prj")), answer == 1);
+    if (!closes) {
+        QCOMPARE(f.Session->State(), SessionState::Working);
+        QVERIFY(f.Session->ModelModified());
+        QCOMPARE(f.Rows(), kSurvey);
+        QCOMPARE(f.Prompts.Problems(), QStringList());
+        return;
+    }
     QCOMPARE(f.Session->State(), SessionState::Closed);
     QVERIFY(!f.Session->ModelModified());
     QVERIFY(f.Session->ProjectFile().isEmpty());
