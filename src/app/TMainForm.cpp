@@ -119,7 +119,7 @@ QSpinBox* MakeDimensionSpinner(const QString& name, QWidget* parent)
 
 } // namespace
 
-TMainForm::TMainForm(std::unique_ptr<tulve::Prompts> prompts, QWidget* parent)
+TMainForm::TMainForm(std::unique_ptr<tulve::WindowPrompts> prompts, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
