@@ -12,6 +12,8 @@ export QT_QPA_PLATFORM=offscreen
 
 echo "== Checking the formatting"
 scripts/check-format.sh
+echo "== Checking the layers"
+scripts/check-layers.sh
 
 run_suite() {
   local dir=$1
