@@ -679,8 +679,7 @@ void TMainForm::ApplyCommandStates(const tulve::CommandStates& states)
         {ToolsExport, states.ToolsExport},
         {ToolsChartOptions, states.ToolsChartOptions},
         {SetProportionofOutliers1, states.SetProportionofOutliers1},
-        // The statement belongs to an open model, as Close does.
-        {ToolsUncertaintyStatement, states.FileClose},
+        {ToolsUncertaintyStatement, states.ToolsUncertaintyStatement},
         {HelpContents, states.HelpContents},
         {HelpAbout, states.HelpAbout},
         {FileNewButton, states.FileNewButton},
