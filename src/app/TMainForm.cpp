@@ -48,6 +48,7 @@
 #include "session/GridEdits.h"
 #include "session/HelpGuide.h"
 #include "session/RunGuarded.h"
+#include "session/SelectedGridRange.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -940,24 +941,8 @@ void TMainForm::CreateGridActions()
 
 tulve::GridRange TMainForm::SelectedGridRange() const
 {
-    const QItemSelection selection = DataGrid->selectionModel()->selection();
-    if (selection.isEmpty()) {
-        const QModelIndex current = DataGrid->currentIndex();
-        if (!current.isValid())
-            return {};
-        return {current.column(), current.row() + 1, 1, 1};
-    }
-    int top = selection.constFirst().top();
-    int bottom = selection.constFirst().bottom();
-    int left = selection.constFirst().left();
-    int right = selection.constFirst().right();
-    for (const QItemSelectionRange& range : selection) {
-        top = std::min(top, range.top());
-        bottom = std::max(bottom, range.bottom());
-        left = std::min(left, range.left());
-        right = std::max(right, range.right());
-    }
-    return {left, top + 1, right - left + 1, bottom - top + 1};
+    return tulve::SelectedGridRange(DataGrid->selectionModel()->selection(),
+                                    DataGrid->currentIndex());
 }
 
 void TMainForm::SelectGridRange(const tulve::GridRange& range)
