@@ -49,6 +49,7 @@
 #include "session/HelpGuide.h"
 #include "session/RunGuarded.h"
 #include "session/SelectedGridRange.h"
+#include "session/WorkingFolders.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -565,7 +566,7 @@ void TMainForm::FormCreate()
         DataGrid->setCurrentIndex(DataGridCells->IndexOfCell(0, 1));
     }
 
-    const QString clip = WorkingDir() + QStringLiteral("/Tav.avi");
+    const QString clip = tulve::WorkingFolders(WorkingDir()).Clip();
     if (QFileInfo::exists(clip) && TavAnimate->Load(clip))
         TavAnimate->Start();
 }
@@ -804,7 +805,7 @@ void TMainForm::FilePrintClick()
     QPrinter& printer = Printer();
     tulve::PreparePrintJob(printer,
                            page == Page::Results ? tulve::kResultsJobTitle : tulve::kChartJobTitle,
-                           WorkingDir() + QStringLiteral("/Results"));
+                           tulve::WorkingFolders(WorkingDir()).Results());
     if (!m_prompts->Print(printer))
         return;
     if (page == Page::Results)
@@ -1018,7 +1019,7 @@ void TMainForm::ToolsUncertaintyStatementClick()
 {
     if (!UncertaintyForm) {
         UncertaintyForm = new TUncertaintyForm(*m_prompts, this);
-        UncertaintyForm->SetResultsFolder(WorkingDir() + QStringLiteral("/Results"));
+        UncertaintyForm->SetResultsFolder(tulve::WorkingFolders(WorkingDir()).Results());
     }
     UncertaintyForm->ShowRun(m_session->LastRun());
     UncertaintyForm->show();

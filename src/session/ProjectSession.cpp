@@ -40,6 +40,7 @@
 #include "session/Prompts.h"
 #include "session/RunNotice.h"
 #include "session/SessionWindow.h"
+#include "session/WorkingFolders.h"
 
 namespace tulve {
 
@@ -152,7 +153,7 @@ ProjectSession::~ProjectSession() = default;
 
 QString ProjectSession::ReportPath() const
 {
-    return m_workingDir + QStringLiteral("/Results/Results.txt");
+    return WorkingFolders(m_workingDir).Report();
 }
 
 CommandContext ProjectSession::Context() const
@@ -174,8 +175,9 @@ void ProjectSession::FormCreate(const QString& currentDir)
     // A folder that cannot be made is not reported here: the commands that
     // write into it report their own failures.
     std::error_code ignored;
-    for (const char* folder : {"Results", "Projects"})
-        std::filesystem::create_directories(ToPath(m_workingDir) / folder, ignored);
+    const WorkingFolders folders(m_workingDir);
+    for (const QString& folder : {folders.Results(), folders.Projects()})
+        std::filesystem::create_directories(ToPath(folder), ignored);
 
     m_modelModified = false;
 }
