@@ -21,6 +21,7 @@
 #include "analysis/PrecisionCheck.h"
 #include "analysis/ResultsReport.h"
 #include "analysis/RobustAnova.h"
+#include "analysis/RunNotice.h"
 #include "chart/ChartExport.h"
 #include "chart/PieChart.h"
 #include "chart/PieSeries.h"
@@ -38,7 +39,6 @@
 #include "session/GridTransfer.h"
 #include "session/LocaleNumbers.h"
 #include "session/Prompts.h"
-#include "session/RunNotice.h"
 #include "session/SessionWindow.h"
 #include "session/WorkingFolders.h"
 
@@ -271,8 +271,8 @@ void ProjectSession::RunButtonClick()
 
     // One notice at most, once the results are on screen and after any other
     // notice of the run.
-    const QString notice =
-        RunNotice(convergence, *m_results, CheckPrecision(*m_dataset, *m_results));
+    const QString notice = QString::fromStdString(
+        RunNotice(convergence, *m_results, CheckPrecision(*m_dataset, *m_results)));
     if (!notice.isEmpty())
         m_prompts.Notice(notice);
 }
