@@ -1,8 +1,7 @@
-#include "Datasets.h"
-
+#include "analysis/ResultsReport.h"
 #include "analysis/AnalysisResults.h"
 #include "analysis/FigureFormat.h"
-#include "analysis/ResultsReport.h"
+#include "support/Datasets.h"
 
 #include <gtest/gtest.h>
 
