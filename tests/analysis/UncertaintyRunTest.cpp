@@ -464,5 +464,32 @@ TEST(UncertaintyStatement, RobustIntervalsSayTheirMeasuredCoverage)
     }
 }
 
+// Values from the smallest to the largest a float holds: the sums overflow
+// on the linear scale and ln x spans -103 to 88, yet both statements come out,
+// every figure finite or withheld.
+TEST(UncertaintyStatement, ExtremeValuesGiveAStatementOnBothScales)
+{
+    const float tiny = 1e-45f;
+    const float huge = 3e38f;
+    const NestedDataset cases[] = {
+        MakeDataset(2, 2, 2, {tiny, huge, tiny, huge, huge, tiny, huge, huge}),
+        MakeDataset(3, 2, 2, {huge, huge, huge, huge, huge, huge, huge, huge, huge, huge, huge, 1}),
+        MakeDataset(3, 2, 2, {tiny, tiny, tiny, tiny, tiny, tiny, tiny, tiny, tiny, tiny, tiny, 1}),
+    };
+    for (const NestedDataset& data : cases) {
+        for (StatementScale scale : {StatementScale::Linear, StatementScale::Log}) {
+            SCOPED_TRACE(static_cast<int>(scale));
+            const UncertaintyStatement statement =
+                Statement(data, scale, BootstrapSettings{20, 1, 1});
+            for (const BlockStatement* block : {&statement.Classical, &statement.Robust})
+                for (const LevelStatement& l : block->Levels)
+                    for (const auto& figure : {l.Uncertainty, l.CoverageFactor, l.UncertaintyT,
+                                               l.RangeLower, l.RangeUpper, l.ExpandedK2})
+                        EXPECT_TRUE(!figure || std::isfinite(*figure));
+            EXPECT_FALSE(UncertaintyTable(statement).empty());
+        }
+    }
+}
+
 } // namespace
 } // namespace tulve
