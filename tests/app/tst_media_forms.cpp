@@ -79,24 +79,24 @@ class MediaFormsTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void splashIsABorderlessTopWindowOnTooltipColour();
-    void splashTexts_data();
-    void splashTexts();
-    void splashShowAndPaintCentresIt();
-    void splashClosesAndFreesItselfOnTimer1Timer();
-    void splashTimerTickIsWiredToTimer1Timer();
+    void SplashIsABorderlessTopWindowOnTooltipColour();
+    void SplashTexts_data();
+    void SplashTexts();
+    void SplashShowAndPaintCentresIt();
+    void SplashClosesAndFreesItselfOnTimer1Timer();
+    void SplashTimerTickIsWiredToTimer1Timer();
 
-    void aboutBoxIsAFixedModalDialog();
-    void aboutTexts_data();
-    void aboutTexts();
-    void aboutOpensAtItsPlaceAndStaysOnScreen();
-    void aboutOkClosesAndNextShowingIsUnchanged();
+    void AboutBoxIsAFixedModalDialog();
+    void AboutTexts_data();
+    void AboutTexts();
+    void AboutOpensAtItsPlaceAndStaysOnScreen();
+    void AboutOkClosesAndNextShowingIsUnchanged();
 
-    void textsFitWithoutOverlap();
-    void titleFontsResolveToTheTimesTwin();
+    void TextsFitWithoutOverlap();
+    void TitleFontsResolveToTheTimesTwin();
 };
 
-void MediaFormsTest::splashIsABorderlessTopWindowOnTooltipColour()
+void MediaFormsTest::SplashIsABorderlessTopWindowOnTooltipColour()
 {
     TSplashForm splash;
     QCOMPARE(splash.windowType(), Qt::SplashScreen);
@@ -117,7 +117,7 @@ void MediaFormsTest::splashIsABorderlessTopWindowOnTooltipColour()
     QVERIFY(!splash.Image1->pixmap().isNull());
 }
 
-void MediaFormsTest::splashTexts_data()
+void MediaFormsTest::SplashTexts_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
@@ -146,7 +146,7 @@ void MediaFormsTest::splashTexts_data()
                                    << "Built with Qt 6" << QPoint(8, 144) << 11 << false;
 }
 
-void MediaFormsTest::splashTexts()
+void MediaFormsTest::SplashTexts()
 {
     QFETCH(QString, name);
     QFETCH(QString, text);
@@ -162,7 +162,7 @@ void MediaFormsTest::splashTexts()
     QCOMPARE(label->font().bold(), bold);
 }
 
-void MediaFormsTest::splashShowAndPaintCentresIt()
+void MediaFormsTest::SplashShowAndPaintCentresIt()
 {
     auto* splash = new TSplashForm;
     QPointer<TSplashForm> alive(splash);
@@ -177,7 +177,7 @@ void MediaFormsTest::splashShowAndPaintCentresIt()
     QVERIFY(alive.isNull());
 }
 
-void MediaFormsTest::splashClosesAndFreesItselfOnTimer1Timer()
+void MediaFormsTest::SplashClosesAndFreesItselfOnTimer1Timer()
 {
     QPointer<TSplashForm> splash = new TSplashForm;
     QVERIFY(splash->Timer1->isActive());
@@ -194,7 +194,7 @@ void MediaFormsTest::splashClosesAndFreesItselfOnTimer1Timer()
 
 // The only test that lets the timer itself fire; it is shortened so that the
 // event loop reaches the tick at once.
-void MediaFormsTest::splashTimerTickIsWiredToTimer1Timer()
+void MediaFormsTest::SplashTimerTickIsWiredToTimer1Timer()
 {
     QPointer<TSplashForm> splash = new TSplashForm;
     splash->ShowAndPaint();
@@ -202,7 +202,7 @@ void MediaFormsTest::splashTimerTickIsWiredToTimer1Timer()
     QTRY_VERIFY(splash.isNull());
 }
 
-void MediaFormsTest::aboutBoxIsAFixedModalDialog()
+void MediaFormsTest::AboutBoxIsAFixedModalDialog()
 {
     TAboutBox box;
     QCOMPARE(box.windowTitle(), QStringLiteral("About TULVE"));
@@ -223,7 +223,7 @@ void MediaFormsTest::aboutBoxIsAFixedModalDialog()
     QCOMPARE(box.AboutButton->geometry(), QRect(261, 224, 75, 24));
 }
 
-void MediaFormsTest::aboutTexts_data()
+void MediaFormsTest::AboutTexts_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
@@ -262,7 +262,7 @@ void MediaFormsTest::aboutTexts_data()
         << QPoint(77, 208) << 11 << false;
 }
 
-void MediaFormsTest::aboutTexts()
+void MediaFormsTest::AboutTexts()
 {
     QFETCH(QString, name);
     QFETCH(QString, text);
@@ -278,7 +278,7 @@ void MediaFormsTest::aboutTexts()
     QCOMPARE(label->font().bold(), bold);
 }
 
-void MediaFormsTest::aboutOpensAtItsPlaceAndStaysOnScreen()
+void MediaFormsTest::AboutOpensAtItsPlaceAndStaysOnScreen()
 {
     TAboutBox box;
     box.show();
@@ -292,7 +292,7 @@ void MediaFormsTest::aboutOpensAtItsPlaceAndStaysOnScreen()
     QCOMPARE(frame.topLeft(), QPoint(left, top));
 }
 
-void MediaFormsTest::aboutOkClosesAndNextShowingIsUnchanged()
+void MediaFormsTest::AboutOkClosesAndNextShowingIsUnchanged()
 {
     TAboutBox box;
     box.show();
@@ -310,7 +310,7 @@ void MediaFormsTest::aboutOkClosesAndNextShowingIsUnchanged()
     QVERIFY2(!box.isVisible(), "the title-bar close box closes it too");
 }
 
-void MediaFormsTest::textsFitWithoutOverlap()
+void MediaFormsTest::TextsFitWithoutOverlap()
 {
     TSplashForm splash;
     CheckTextsFit(*splash.SplashPanel);
@@ -320,7 +320,7 @@ void MediaFormsTest::textsFitWithoutOverlap()
     CheckTextsFit(box);
 }
 
-void MediaFormsTest::titleFontsResolveToTheTimesTwin()
+void MediaFormsTest::TitleFontsResolveToTheTimesTwin()
 {
     if (!LiberationInstalled())
         QSKIP("fonts-liberation is not installed");
