@@ -40,7 +40,9 @@ tests/files                      none     support dataset files
 tests/analysis                   none     support dataset files analysis
 tests/survey                     none     support dataset files analysis survey
 tests/launcher                   none     support launcher
+tests/fuzz/StartUpClipFuzz       gui      support media
 tests/fuzz                       none     support dataset files analysis
+tests/packaging                  none     support dataset files analysis cli
 tests/cli                        none     support dataset files analysis survey cli
 tests/media                      gui      support media
 tests/chart/PieChartViewTest     widgets  support dataset files analysis chart chart/PieChartView chart/ChartPrinting

@@ -9,6 +9,8 @@
 #include <QStyle>
 #include <QToolTip>
 
+#include "app/DataGridView.h"
+#include "app/FocusStepKeys.h"
 #include "session/CellEditorPaste.h"
 
 namespace tulve {
@@ -43,6 +45,20 @@ void DataGridDelegate::CancelEditing()
 
 bool DataGridDelegate::eventFilter(QObject* object, QEvent* event)
 {
+    const int step = event->type() == QEvent::KeyPress && object == m_editor
+                         ? FocusStepOfKey(*static_cast<QKeyEvent*>(event))
+                         : 0;
+    if (step != 0) {
+        // Qt's editors take Ctrl+Tab for Tab, the next cell: the typed text is
+        // kept and the keyboard leaves the grid instead.
+        auto* view = qobject_cast<DataGridView*>(parent());
+        QWidget* editor = m_editor;
+        Q_EMIT commitData(editor);
+        Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+        if (view != nullptr)
+            view->LeaveGrid(step > 0);
+        return true;
+    }
     if (event->type() == QEvent::KeyPress && object == m_editor &&
         static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
         const CellEditorPaste paste = CellEditorPasteOf(QApplication::clipboard()->text());
