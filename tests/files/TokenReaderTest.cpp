@@ -90,6 +90,55 @@ TEST(TokenReader, ByteOrderMarkIsSkippedByBothReaders)
     EXPECT_EQ(inner.Import.value().SiteReference(1), bom + "S2");
 }
 
+// The text in a wide encoding, little- or big-endian, with or without its mark.
+std::string Widened(const std::string& text, int width, bool bigEndian, bool mark)
+{
+    std::string out;
+    auto put = [&](char32_t c) {
+        for (int b = 0; b < width; ++b) {
+            const int shift = 8 * (bigEndian ? width - 1 - b : b);
+            out.push_back(static_cast<char>((c >> shift) & 0xFF));
+        }
+    };
+    if (mark)
+        put(0xFEFF);
+    for (unsigned char c : text)
+        put(c);
+    return out;
+}
+
+TEST(TokenReader, WideTextIsRefusedByItsEncodingsName)
+{
+    struct Case
+    {
+        int width;
+        bool bigEndian;
+        bool mark;
+    };
+    const Case cases[] = {{2, false, true}, {2, true, true}, {2, false, false}, {2, true, false},
+                          {4, false, true}, {4, true, true}, {4, false, false}, {4, true, false}};
+    for (const Case& c : cases) {
+        const std::string encoding = c.width == 2 ? "UTF-16" : "UTF-32";
+        SCOPED_TRACE(encoding + (c.bigEndian ? " BE" : " LE") + (c.mark ? " with mark" : ""));
+        const auto read = Read(Widened("2\n2\n2\n", c.width, c.bigEndian, c.mark),
+                               Widened("S1 1 2 3 4\nS2 5 6 7 8\n", c.width, c.bigEndian, c.mark));
+        ASSERT_FALSE(read.Project);
+        EXPECT_EQ(read.Project.error().Message,
+                  "survey.prj is " + encoding + " text; save it as UTF-8 or plain text.");
+        const auto imported =
+            Read("", Widened("S1 1 2 3 4\nS2 5 6 7 8\n", c.width, c.bigEndian, c.mark));
+        ASSERT_FALSE(imported.Import);
+        EXPECT_EQ(imported.Import.error().Message,
+                  "data.txt is " + encoding + " text; save it as UTF-8 or plain text.");
+    }
+    // NUL bytes elsewhere are junk of one byte each, named as such.
+    std::istringstream junk(std::string("2\n\0\0\0\0", 6));
+    const auto read = ReadProjectFile(junk, "survey.prj");
+    ASSERT_FALSE(read);
+    EXPECT_NE(read.error().Message.find("found \"\\x00\\x00\\x00\\x00\""), std::string::npos)
+        << read.error().Message;
+}
+
 TEST(TokenReader, EveryKindOfLineEndCountsAsOneLine)
 {
     // The bad token stands on line 5 however the lines end.
