@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -112,27 +114,33 @@ std::optional<float> ParseFileValue(std::string_view token, double* typed)
     const auto result = std::from_chars(token.data(), end, exact, std::chars_format::general);
     if (result.ptr != end)
         return std::nullopt;
-    if (result.ec == std::errc() && std::fabs(exact) < std::numeric_limits<float>::max()) {
+    if (result.ec == std::errc() && exact == 0.0) {
+        if (typed)
+            *typed = exact;
+        return static_cast<float>(exact); // keeps the sign of "-0"
+    }
+    const double magnitude = std::fabs(exact);
+    if (result.ec == std::errc() && magnitude < std::numeric_limits<float>::max() &&
+        magnitude >= std::numeric_limits<float>::min()) {
         // Rounding the nearest double to float gives the nearest float except
         // where the double lies exactly halfway between two floats (every
         // such midpoint is a double, so no other double can lie across one):
-        // only then is the token read again, straight to float.
-        const float value = static_cast<float>(exact);
-        bool halfway = false;
-        if (static_cast<double>(value) != exact) {
-            const float other =
-                std::nextafter(value, exact > value ? std::numeric_limits<float>::infinity()
-                                                    : -std::numeric_limits<float>::infinity());
-            halfway = (static_cast<double>(value) + static_cast<double>(other)) / 2 == exact;
-        }
+        // only then is the token read again, straight to float. In the normal
+        // range of floats a midpoint is a double whose 29 mantissa bits
+        // beyond a float's are 1 and 28 zeros.
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &exact, sizeof bits);
+        constexpr std::uint64_t kBeyondFloat = (std::uint64_t{1} << 29) - 1;
+        constexpr std::uint64_t kHalfway = std::uint64_t{1} << 28;
         if (typed)
             *typed = exact;
-        if (!halfway)
-            return value;
+        if ((bits & kBeyondFloat) != kHalfway)
+            return static_cast<float>(exact);
         return ParseAsFloat(token);
     }
-    // Beyond the largest float, or beyond double's own range: rare enough to
-    // take the designed reading's own way.
+    // Beyond the largest float, below its normal range (where a float has
+    // fewer digits and zero is not far) or beyond double's own range: rare
+    // enough to take the designed reading's own way.
     const std::optional<float> value = ParseAsFloat(token);
     if (value && typed)
         *typed = result.ec == std::errc() ? exact : static_cast<double>(*value);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <locale>
 #include <sstream>
 
@@ -182,6 +183,47 @@ TEST(ProjectFile, OnlyFiniteSingleValuesAreReadHoweverSpelled)
         ASSERT_TRUE(value);
         EXPECT_EQ(std::memcmp(&*value, &expected, sizeof expected), 0)
             << *value << " instead of " << expected;
+    }
+}
+
+TEST(ProjectFile, ValuesNearAMidpointOfTwoFloatsRoundAsTheCLibraryDoes)
+{
+    // The exact decimal of the midpoint between a float and the next, and the
+    // same a hair above and below it: each must give the float strtof gives,
+    // whose nearest double is the midpoint itself in all three cases.
+    std::uint32_t bits = 12345;
+    for (int n = 0; n < 20000; ++n) {
+        bits = bits * 1664525u + 1013904223u;
+        float low;
+        std::memcpy(&low, &bits, sizeof low);
+        const float high = std::nextafter(low, std::numeric_limits<float>::infinity());
+        if (!std::isfinite(low) || !std::isfinite(high))
+            continue;
+        const double midpoint = (static_cast<double>(low) + high) / 2;
+        char exact[1200];
+        std::snprintf(exact, sizeof exact, "%.400e", midpoint);
+        std::string text = exact;
+        const std::size_t e = text.find('e');
+        const std::string mantissa = text.substr(0, e);
+        const std::string exponent = text.substr(e);
+        for (const std::string& token : {text, mantissa + "1" + exponent}) {
+            const float expected = std::strtof(token.c_str(), nullptr);
+            const std::optional<float> value = ParseFileValue(token);
+            ASSERT_TRUE(value) << token;
+            ASSERT_EQ(std::memcmp(&*value, &expected, sizeof expected), 0) << token;
+        }
+        // Just below: the mantissa's last nonzero digit one lower.
+        std::string below = mantissa;
+        const std::size_t last = below.find_last_not_of('0');
+        if (below[last] >= '1' && below[last] <= '9') {
+            below[last] = static_cast<char>(below[last] - 1);
+            below.append(20, '9');
+            const std::string token = below + exponent;
+            const float expected = std::strtof(token.c_str(), nullptr);
+            const std::optional<float> value = ParseFileValue(token);
+            ASSERT_TRUE(value) << token;
+            ASSERT_EQ(std::memcmp(&*value, &expected, sizeof expected), 0) << token;
+        }
     }
 }
 
