@@ -1,7 +1,7 @@
-// tulve-cli's whole run on a project file of 4,000,000 values (32000 x 25 x 5)
-// and one of 128,000 (1024 x 25 x 5), beside the floor of reading such a file:
-// the file read into memory and each of its numbers parsed with a plain
-// std::from_chars. The counters give the ratios:
+// tulve-cli's whole run on project files of 4,000,000 values (32000 x 25 x 5)
+// and of 128,000 (1024 x 25 x 5), with and without outliers, beside the floor of reading such a
+// file: the file read into memory and each of its numbers parsed with a plain std::from_chars. The
+// counters give the ratios:
 //   run_vs_floor     the whole run (a process started, the report written)
 //   reader_vs_floor  ReadProjectFile with the values-as-typed sums, in-process
 //   run_vs_baseline  the whole run beside another tulve-cli's, when the
@@ -23,9 +23,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -49,23 +51,32 @@ const std::filesystem::path& Folder()
     return folder;
 }
 
-// The project of `sites` x 25 x 5 values, as a project file keeps them.
-std::filesystem::path ProjectOf(int sites)
+// The project of `sites` x 25 x 5 values, as a project file keeps them: the
+// benchmarks' survey (one value in fifty an outlier), or plain nested normal
+// scatter, on which the robust iteration settles in fewer passes.
+std::filesystem::path ProjectOf(int sites, bool outliers)
 {
-    static std::map<int, std::filesystem::path> made;
-    if (auto found = made.find(sites); found != made.end())
+    static std::map<std::pair<int, bool>, std::filesystem::path> made;
+    if (auto found = made.find({sites, outliers}); found != made.end())
         return found->second;
     tulve::NestedDataset d = bench::Survey(sites, 25, 5);
+    std::mt19937 random(7);
+    std::normal_distribution<double> normal(0.0, 1.0);
     for (int i = 0; i < sites; ++i) {
         d.SetSiteReference(i, "S" + std::to_string(i + 1));
-        for (int j = 0; j < 25; ++j)
+        const double site = 100 + 10 * normal(random);
+        for (int j = 0; j < 25; ++j) {
+            const double sample = site + 3 * normal(random);
             for (int k = 0; k < 5; ++k)
-                d.SetValue(i, j, k, bench::AsStored(d.Value(i, j, k)));
+                d.SetValue(i, j, k,
+                           bench::AsStored(outliers ? d.Value(i, j, k) : sample + normal(random)));
+        }
     }
-    const auto path = Folder() / ("survey-" + std::to_string(sites) + ".prj");
+    const auto path =
+        Folder() / ("survey-" + std::to_string(sites) + (outliers ? "o" : "") + ".prj");
     if (tulve::WriteProjectFile(path, d, {sites, 25, 5}))
         std::abort();
-    return made[sites] = path;
+    return made[{sites, outliers}] = path;
 }
 
 // The floor: the whole file into memory, every token found, every number
@@ -125,7 +136,7 @@ template <typename F> double Timed(F&& f)
 void CliBesideTheParsingFloor(benchmark::State& state)
 {
     const int sites = static_cast<int>(state.range(0));
-    const std::filesystem::path path = ProjectOf(sites);
+    const std::filesystem::path path = ProjectOf(sites, state.range(1) != 0);
     const char* baseline = std::getenv("TULVE_BASELINE_CLI");
     double floor = 0, run = 0, reader = 0, base = 0;
     for (auto _ : state) {
@@ -152,13 +163,16 @@ void CliBesideTheParsingFloor(benchmark::State& state)
 
 } // namespace
 
+// Arguments: sites, outliers (1) or none (0).
 BENCHMARK(CliBesideTheParsingFloor)
-    ->Arg(1024)
+    ->Args({1024, 1})
+    ->Args({1024, 0})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);
 BENCHMARK(CliBesideTheParsingFloor)
-    ->Arg(32000)
+    ->Args({32000, 1})
+    ->Args({32000, 0})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
