@@ -201,6 +201,10 @@ std::optional<FileError> ReadSiteRecords(TokenReader& tokens, NestedDataset& dat
     }
     if (onePerLine) {
         const std::optional<std::string_view> after = havePending ? pending : tokens.NextView();
+        // What follows the last site could not be read: whether it is white
+        // space is unknown, and the file is not read whole.
+        if (!after && !tokens.ReadError().empty())
+            return MakeFileError(name, tokens.Line(), 0, {}, "the end of the file", std::nullopt);
         if (after) {
             FileError error;
             error.File = name;

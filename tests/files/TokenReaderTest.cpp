@@ -221,11 +221,12 @@ TEST(TokenReader, OverLongTokenEndsTheReadAtOnce)
 
 TEST(TokenReader, ReadErrorIsTheReadersOrdinaryError)
 {
-    // The stream fails in the header, inside a token, and where the last
-    // token's end is being sought.
-    const std::string text = "2\n2\n2\nS1 1 2 3 4\nS2 5 6 7 8";
-    for (std::uint64_t failAfter :
-         {std::uint64_t{0}, std::uint64_t{3}, std::uint64_t{20}, std::uint64_t{text.size()}}) {
+    // The stream fails in the header, inside a token, where the last token's
+    // end is being sought, and where the project reader looks for anything
+    // after the last site.
+    const std::string text = "2\n2\n2\nS1 1 2 3 4\nS2 5 6 7 8\n";
+    for (std::uint64_t failAfter : {std::uint64_t{0}, std::uint64_t{3}, std::uint64_t{20},
+                                    std::uint64_t{text.size() - 1}, std::uint64_t{text.size()}}) {
         SCOPED_TRACE(failAfter);
         // The text, then the failure.
         struct Failing : std::streambuf
@@ -259,6 +260,35 @@ TEST(TokenReader, ReadErrorIsTheReadersOrdinaryError)
         ASSERT_FALSE(import);
         EXPECT_EQ(import.error().Message, "Cannot read data.txt: Input/output error.");
     }
+}
+
+TEST(TokenReader, ReadErrorAfterTheLastSiteIsNoCompleteProject)
+{
+    // Every value came in the first block; what follows cannot be read, so
+    // whether the file ends there is unknown.
+    struct BlockThenFailure : std::streambuf
+    {
+        std::string Text = "2\n2\n2\nS1 1 2 3 4\nS2 5 6 7 8\n";
+        bool Served = false;
+        std::streamsize xsgetn(char* out, std::streamsize size) override
+        {
+            if (Served)
+                underflow();
+            Served = true;
+            const std::size_t n = std::min(Text.size(), static_cast<std::size_t>(size));
+            std::memcpy(out, Text.data(), n);
+            return static_cast<std::streamsize>(n);
+        }
+        int_type underflow() override
+        {
+            throw std::ios_base::failure("read error",
+                                         std::error_code(EIO, std::generic_category()));
+        }
+    } buffer;
+    std::istream in(&buffer);
+    const auto read = ReadProjectFile(in, "survey.prj");
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error().Message, "Cannot read survey.prj: Input/output error.");
 }
 
 TEST(TokenReader, LineNumbersGoBeyondTwoToThe31)
