@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -242,6 +243,7 @@ private Q_SLOTS:
     void NewModelEndsTheLastRun_data();
     void NewModelEndsTheLastRun();
     void RunChargesTheGridTextsStorageRounding();
+    void RunWarnsOfOverflowAndNotOfEqualValues();
 };
 
 void TestProjectSession::SaveAsWritesTheProjectAndNamesIt()
@@ -914,6 +916,30 @@ void TestProjectSession::RunChargesTheGridTextsStorageRounding()
     QVERIFY2(notice.contains(QStringLiteral("classical Analysis standard deviation 0")) &&
                  notice.contains(QStringLiteral("Subtract the same constant")),
              qPrintable(notice));
+    QCOMPARE(f.Prompts.Problems(), QStringList());
+}
+
+void TestProjectSession::RunWarnsOfOverflowAndNotOfEqualValues()
+{
+    SessionFixture f;
+    const QString big = QLocale().toString(3.4e38, 'g', 2);
+    const QString near = QLocale().toString(3.3e38, 'g', 2);
+    f.Type({{"S1", big, near, big, near}, {"S2", near, big, big, near}});
+    f.Prompts.ExpectNotice();
+    QVERIFY(f.Run(&ProjectSession::RunButtonClick));
+    QVERIFY(!f.Prompts.Asked().isEmpty());
+    const QString notice = f.Prompts.Last().Text;
+    QVERIFY2(notice.contains(QStringLiteral("overflow")) &&
+                 notice.contains(QStringLiteral("Divide every value by the same power of ten")),
+             qPrintable(notice));
+    QCOMPARE(f.Prompts.Problems(), QStringList());
+
+    // Equal values: spreads of exactly 0, and no notice at all.
+    f.Prompts.ClearAsked();
+    const QString same = QLocale().toString(3.91328, 'g', 6);
+    f.Type({{"S1", same, same, same, same}, {"S2", same, same, same, same}});
+    QVERIFY(f.Run(&ProjectSession::RunButtonClick));
+    QCOMPARE(f.Prompts.Asked().size(), 0);
     QCOMPARE(f.Prompts.Problems(), QStringList());
 }
 
