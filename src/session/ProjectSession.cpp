@@ -133,7 +133,7 @@ long long CountTokens(const QString& path)
         return 0;
     TokenReader tokens(in);
     long long count = 0;
-    while (tokens.Next())
+    while (tokens.NextView())
         ++count;
     return count;
 }
