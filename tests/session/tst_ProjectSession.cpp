@@ -760,6 +760,11 @@ void TestProjectSession::ImportThatCannotBeReadChangesNothing_data()
     QTest::addRow("a word for a value")
         << QByteArray("A 1 2 3 4 5 6\nB 7 x 9 10 11 12\n") << "line 2";
     QTest::addRow("missing") << QByteArray() << "Nothing was imported.";
+    QTest::addRow("UTF-16") << QByteArray("A\0 \0"
+                                          "1\0 \0"
+                                          "2\0",
+                                          10)
+                            << "is UTF-16 text; save it as UTF-8 or plain text";
 }
 
 void TestProjectSession::ImportThatCannotBeReadChangesNothing()
