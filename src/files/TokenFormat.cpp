@@ -183,6 +183,9 @@ std::string SiteReferenceForFile(std::string_view reference)
         pendingGap = false;
         out.push_back(c);
     }
+    // Marks that the dropped bytes before them had hidden.
+    while (out.rfind(kMark, 0) == 0)
+        out.erase(0, kMark.size());
     if (out.empty())
         return "-";
     // The bytes of UTF-16's byte-order marks, which are no UTF-8, would make

@@ -106,7 +106,11 @@ TEST(ExchangeText, ExportThatBeginsLikeWideTextStillImports)
                            "_\xFF\xFE"
                            "S1"},
                           {"\xFE\xFF", "_\xFE\xFF"},
-                          {std::string("\0", 1), "-"}};
+                          {std::string("\0", 1), "-"},
+                          {std::string("\0\xEF\xBB\xBF"
+                                       "A",
+                                       5),
+                           "A"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.held));
         EXPECT_EQ(SiteReferenceForFile(c.held), c.written);
