@@ -3,6 +3,7 @@
 #include "analysis/RobustAnova.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace tulve {
 
@@ -98,6 +99,23 @@ std::optional<std::string> ApplyThreads(CliOptions& options, const std::string& 
     return std::nullopt;
 }
 
+std::optional<std::string> ApplyUnit(CliOptions& options, const std::string& value)
+{
+    if (value.empty() || value.find_first_of("\r\n") != std::string::npos)
+        return std::string("--unit needs a unit on one line, such as mg/kg");
+    options.Unit = value;
+    return std::nullopt;
+}
+
+std::optional<std::string> ApplyTarget(CliOptions& options, const std::string& value)
+{
+    const auto target = ParseFactor(value);
+    if (!target || !std::isfinite(*target) || !(*target > 0))
+        return "--target must be a percentage above 0, not " + Quoted(value);
+    options.Target = *target;
+    return std::nullopt;
+}
+
 // The usage line's width, and the column where the help's explanations start.
 constexpr std::size_t kUsageWidth = 88;
 constexpr std::size_t kHelpColumn = 19;
@@ -158,6 +176,18 @@ const std::vector<CliOption>& CliOptionTable()
          .Apply = ApplyThreads,
          .Help = {{"T", "threads of the bootstrap (default 0: every core); the result\n"
                         "is the same with any number"}}},
+        {.Name = "--unit",
+         .Synopsis = "TEXT",
+         .Apply = ApplyUnit,
+         .Help = {{"TEXT", "the unit of the values (\"mg/kg\"): the statement adds each\n"
+                           "level's expanded uncertainty U = 2 s and U_t = k s in it, and\n"
+                           "its sentences give the mean and U in it"}}},
+        {.Name = "--target",
+         .Synopsis = "P",
+         .Apply = ApplyTarget,
+         .Help = {{"P", "a target relative uncertainty in percent (above 0): the\n"
+                        "statement's fitness for purpose says whether the measurement\n"
+                        "U' (k = 2), and the upper limit of its interval, meet it"}}},
         {.Name = "--help",
          .ShortName = "-h",
          .AnswersAlone = true,
@@ -312,9 +342,10 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& argume
         return std::nullopt;
     }
     if (!options.Uncertainty && !options.LogScale &&
-        (options.Resamples || options.Seed || options.Threads != 0)) {
-        error = "--bootstrap, --seed and --threads set the uncertainty statement: add "
-                "--uncertainty or --log";
+        (options.Resamples || options.Seed || options.Threads != 0 || !options.Unit.empty() ||
+         options.Target)) {
+        error = "--bootstrap, --seed, --threads, --unit and --target set the uncertainty "
+                "statement: add --uncertainty or --log";
         return std::nullopt;
     }
     return options;
