@@ -192,6 +192,7 @@ void TUncertaintyForm::SaveButtonClick()
     request.Filter = QStringLiteral("CSV files (*.csv)");
     request.DefaultSuffix = QStringLiteral("csv");
     request.Directory = m_resultsFolder;
+    request.FileName = QStringLiteral("Statement.csv");
     const std::optional<QString> path = m_prompts.SaveFile(request);
     if (!path)
         return;

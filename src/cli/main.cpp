@@ -5,6 +5,7 @@
 #include "analysis/AnalysisRun.h"
 #include "analysis/LogScaleData.h"
 #include "analysis/PrecisionWarning.h"
+#include "analysis/ResultsCsv.h"
 #include "analysis/ResultsReport.h"
 #include "analysis/UncertaintyRun.h"
 #include "analysis/UncertaintyText.h"

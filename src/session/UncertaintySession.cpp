@@ -2,10 +2,16 @@
 
 #include <QMetaObject>
 
+#include "analysis/AnalysisResults.h"
+#include "analysis/AnalysisRun.h"
 #include "analysis/LogScaleData.h"
+#include "analysis/ResultsCsv.h"
+#include "analysis/ResultsReport.h"
 #include "analysis/UncertaintyRun.h"
 #include "analysis/UncertaintyText.h"
 #include "session/RunRecord.h"
+
+#include <sstream>
 
 namespace tulve {
 
@@ -34,7 +40,18 @@ void UncertaintySession::SetRun(const RunRecord* run)
     m_scales = {};
     m_state = BootstrapState::None;
     m_run = run ? std::make_unique<RunRecord>(*run) : nullptr;
+    m_results.reset();
     if (m_run) {
+        // The saved CSV carries the designed figures beside the statement's,
+        // as tulve-cli writes it; the run's analysis is repeated for them,
+        // which takes no time beside the bootstrap.
+        NestedDataset data = m_run->Data;
+        std::ostringstream discarded;
+        ResultsReport report;
+        report.OpenReport(discarded);
+        m_results = std::make_unique<AnalysisResults>();
+        RunAnalysis(data, m_run->OutlierFactor, m_run->Beta, *m_results, report,
+                    [](const ChartSlice&) {});
         Prepare();
         StartBootstrap();
     } else {
@@ -199,7 +216,10 @@ QString UncertaintySession::TableText() const
 QString UncertaintySession::CsvText() const
 {
     const UncertaintyStatement* statement = Statement();
-    return statement ? QString::fromStdString(UncertaintyCsv({statement})) : QString();
+    if (!statement || !m_results)
+        return {};
+    return QString::fromStdString(m_log ? ResultsCsv(*m_results, nullptr, statement)
+                                        : ResultsCsv(*m_results, statement, nullptr));
 }
 
 } // namespace tulve

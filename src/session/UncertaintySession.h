@@ -15,6 +15,7 @@
 
 namespace tulve {
 
+struct AnalysisResults;
 struct RunRecord;
 
 // The logic of the uncertainty statement window, free of widgets: the
@@ -69,8 +70,11 @@ public:
     // Why there is no statement, or the bootstrap's state; empty otherwise.
     QString Message() const;
 
-    // The shown statement as the readable table and as CSV; empty without one.
+    // The shown statement as the readable table; empty without one.
     QString TableText() const;
+    // The run's results with the shown statement, in tulve-cli's CSV layout
+    // (--format csv with --uncertainty, or with --log on the log scale);
+    // empty without a statement.
     QString CsvText() const;
 
 Q_SIGNALS:
@@ -93,6 +97,7 @@ private:
     void Finished(long long generation, std::optional<UncertaintyStatement> statement);
 
     std::unique_ptr<RunRecord> m_run;
+    std::unique_ptr<AnalysisResults> m_results;
     bool m_log = false;
     BootstrapSettings m_settings;
     std::array<Scale, 2> m_scales;

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -193,8 +194,16 @@ void TestUncertaintyForm::CopyAndSaveAsCsvGiveTheShownStatement()
     QCOMPARE(asked.Kind, PromptKind::SaveFile);
     QCOMPARE(asked.File.DefaultSuffix, QStringLiteral("csv"));
     QCOMPARE(asked.File.Directory, m_fixture.Form().WorkingDir() + QStringLiteral("/Results"));
+    QCOMPARE(asked.File.FileName, QStringLiteral("Statement.csv"));
     QCOMPARE(QString::fromUtf8(MainFormFixture::ReadFile(path)), window.Session().CsvText());
-    QVERIFY(window.Session().CsvText().startsWith(QStringLiteral("block,level,scale,")));
+    // One layout for the window and the command line, byte for byte.
+    QProcess cli;
+    cli.start(QStringLiteral(TULVE_CLI),
+              {QStringLiteral("--format"), QStringLiteral("csv"), QStringLiteral("--uncertainty"),
+               QStringLiteral(TULVE_EXAMPLES_DIR "/lake-lead-12x3x2.prj")});
+    QVERIFY(cli.waitForFinished(120000));
+    QCOMPARE(cli.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(cli.readAllStandardOutput()), window.Session().CsvText());
 
     // A file that cannot be written is reported, and nothing else changes.
     m_fixture.Prompts().AnswerSaveFile(m_fixture.Path(QStringLiteral("no-folder/statement.csv")));
