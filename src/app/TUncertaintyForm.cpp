@@ -23,7 +23,7 @@
 #include "files/AtomicFileWrite.h"
 #include "session/Prompts.h"
 #include "session/RunGuarded.h"
-#include "session/UncertaintyBars.h"
+#include "chart/UncertaintyBars.h"
 #include "session/UncertaintySession.h"
 #include "session/UncertaintyTableModel.h"
 

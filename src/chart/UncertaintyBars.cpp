@@ -1,4 +1,4 @@
-#include "session/UncertaintyBars.h"
+#include "chart/UncertaintyBars.h"
 
 #include <cmath>
 

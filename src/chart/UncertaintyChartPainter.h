@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+#include <QColor>
+#include <QRectF>
+
+#include "chart/UncertaintyBars.h"
+
+class QPainter;
+
+namespace tulve {
+
+// Paints the bar chart of an uncertainty statement into `area` on any paint
+// device (the window, an image, an SVG, a PDF page): white ground, the layout
+// of LayoutUncertaintyChart in the painter's font, its texts as text. Without
+// bars it says "No statement". The painter's state is restored afterwards.
+void PaintUncertaintyChart(QPainter& painter, const QRectF& area,
+                           const std::vector<UncertaintyBar>& bars, bool log);
+
+// The fill of a slot's bars (0..3, as in UncertaintyBars).
+QColor UncertaintyBarColour(int slot);
+
+} // namespace tulve
