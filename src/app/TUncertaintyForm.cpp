@@ -8,22 +8,27 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "analysis/RobustBootstrap.h"
 #include "app/UncertaintyChartView.h"
+#include "chart/UncertaintyBars.h"
 #include "files/AtomicFileWrite.h"
 #include "session/Prompts.h"
 #include "session/RunGuarded.h"
-#include "chart/UncertaintyBars.h"
+#include "session/UncertaintyFacts.h"
 #include "session/UncertaintySession.h"
 #include "session/UncertaintyTableModel.h"
 
@@ -47,6 +52,7 @@ TUncertaintyForm::TUncertaintyForm(tulve::Prompts& prompts, QWidget* parent)
     StatementTable->setModel(StatementCells);
     StatementTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StatementTable->verticalHeader()->hide();
+    StatementTable->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
 
     ChartView = new tulve::UncertaintyChartView(this);
     ChartView->setObjectName(QStringLiteral("ChartView"));
@@ -55,12 +61,28 @@ TUncertaintyForm::TUncertaintyForm(tulve::Prompts& prompts, QWidget* parent)
     LogScaleCheckBox->setObjectName(QStringLiteral("LogScaleCheckBox"));
     ResamplesEdit = new QSpinBox(this);
     ResamplesEdit->setObjectName(QStringLiteral("ResamplesEdit"));
-    ResamplesEdit->setRange(1, 10'000'000);
+    ResamplesEdit->setRange(0, 10'000'000);
     ResamplesEdit->setValue(tulve::kDefaultBootstrapResamples);
-    SeedEdit = new QSpinBox(this);
+    ResamplesEdit->setToolTip(
+        QStringLiteral("Bootstrap resamples of whole sites; 0 gives no robust intervals"));
+    // A spin box stops at 2^31 - 1; tulve-cli's seeds go to 2^64 - 1.
+    SeedEdit = new QLineEdit(QString::number(tulve::kDefaultBootstrapSeed), this);
     SeedEdit->setObjectName(QStringLiteral("SeedEdit"));
-    SeedEdit->setRange(0, 2'147'483'647);
-    SeedEdit->setValue(static_cast<int>(tulve::kDefaultBootstrapSeed));
+    SeedEdit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,20}")), this));
+    SeedEdit->setToolTip(QStringLiteral("Seed of the bootstrap: 0 to 18446744073709551615"));
+    SeedEdit->setFixedWidth(
+        SeedEdit->fontMetrics().horizontalAdvance(QStringLiteral("18446744073709551615")) + 16);
+    FactsPanel = new QGroupBox(QStringLiteral("Statement"), this);
+    FactsPanel->setObjectName(QStringLiteral("FactsPanel"));
+    FactsLabel = new QLabel(FactsPanel);
+    FactsLabel->setObjectName(QStringLiteral("FactsLabel"));
+    FactsLabel->setWordWrap(true);
+    FactsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    FactsLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* factsLayout = new QVBoxLayout(FactsPanel);
+    factsLayout->addWidget(FactsLabel);
+    factsLayout->addStretch();
     BootstrapButton = new QPushButton(QStringLiteral("&Bootstrap"), this);
     BootstrapButton->setObjectName(QStringLiteral("BootstrapButton"));
     CancelButton = new QPushButton(QStringLiteral("C&ancel"), this);
@@ -96,10 +118,13 @@ TUncertaintyForm::TUncertaintyForm(tulve::Prompts& prompts, QWidget* parent)
     layout->addLayout(settings);
     layout->addWidget(MessageLabel);
     layout->addWidget(StatementTable, 3);
-    layout->addWidget(ChartView, 2);
+    auto* lower = new QHBoxLayout;
+    lower->addWidget(ChartView, 3);
+    lower->addWidget(FactsPanel, 2);
+    layout->addLayout(lower, 2);
     layout->addLayout(progress);
     layout->addLayout(buttons);
-    resize(980, 640);
+    resize(980, 700);
 
     auto guard = [this](void (TUncertaintyForm::*handler)()) {
         return [this, handler] {
@@ -124,10 +149,50 @@ TUncertaintyForm::~TUncertaintyForm() = default;
 
 void TUncertaintyForm::ShowRun(const tulve::RunRecord* run)
 {
-    m_session->SetResamples(ResamplesEdit->value());
-    m_session->SetSeed(static_cast<std::uint64_t>(SeedEdit->value()));
+    // A seed being typed keeps the session's last one meanwhile.
+    ApplySettings();
     m_session->SetRun(run);
     Apply();
+}
+
+bool TUncertaintyForm::ApplySettings()
+{
+    m_session->SetResamples(ResamplesEdit->value());
+    bool ok = false;
+    const qulonglong seed = SeedEdit->text().trimmed().toULongLong(&ok);
+    if (!ok)
+        return false;
+    m_session->SetSeed(seed);
+    return true;
+}
+
+void TUncertaintyForm::FitToStatement()
+{
+    // Wide and tall enough for every column and row of the table and the
+    // whole panel beside the chart, at the scale of the screen's fonts.
+    bool& fitted = m_fitted[m_session->LogScale() ? 1 : 0];
+    if (fitted || StatementCells->rowCount() == 0)
+        return;
+    fitted = true;
+    const QHeaderView* header = StatementTable->horizontalHeader();
+    const int frame = 2 * StatementTable->frameWidth();
+    const int tableWidth = header->length() + frame + 2;
+    const int tableHeight = header->height() + StatementTable->verticalHeader()->length() + frame +
+                            StatementTable->horizontalScrollBar()->sizeHint().height();
+    const QMargins margins = layout()->contentsMargins();
+    const int widthNeeded = tableWidth + margins.left() + margins.right();
+    // The panel's text wrapped to the width it gets beside the chart.
+    const int panelWidth = std::max(FactsPanel->minimumSizeHint().width(), widthNeeded * 2 / 5);
+    const int factsHeight = FactsLabel->heightForWidth(panelWidth - 24) +
+                            FactsPanel->sizeHint().height() - FactsLabel->sizeHint().height() + 8;
+    const int lowerHeight = std::max(ChartView->sizeHint().height(), factsHeight);
+    int fixedHeight = 0;
+    for (QWidget* row : std::initializer_list<QWidget*>{LogScaleCheckBox, ProgressBar, CopyButton})
+        fixedHeight += row->sizeHint().height() + layout()->spacing();
+    fixedHeight += MessageLabel->sizeHint().height() + layout()->spacing();
+    const int heightNeeded =
+        tableHeight + lowerHeight + fixedHeight + margins.top() + margins.bottom() + 8;
+    resize(std::max(width(), widthNeeded), std::max(height(), heightNeeded));
 }
 
 void TUncertaintyForm::Apply()
@@ -135,6 +200,11 @@ void TUncertaintyForm::Apply()
     const tulve::UncertaintyStatement* statement = m_session->Statement();
     StatementCells->SetStatement(statement);
     StatementTable->resizeColumnsToContents();
+    StatementTable->resizeRowsToContents();
+    FactsLabel->setText(statement ? tulve::UncertaintyFacts(*statement).join(QLatin1Char('\n'))
+                                  : QString());
+    FactsPanel->setVisible(statement != nullptr);
+    FitToStatement();
     ChartView->SetBars(statement ? tulve::UncertaintyBars(*statement)
                                  : std::vector<tulve::UncertaintyBar>{},
                        m_session->LogScale());
@@ -160,15 +230,15 @@ void TUncertaintyForm::ApplyProgress(long long done, long long total)
 
 void TUncertaintyForm::LogScaleCheckBoxClick()
 {
-    m_session->SetResamples(ResamplesEdit->value());
-    m_session->SetSeed(static_cast<std::uint64_t>(SeedEdit->value()));
+    ApplySettings();
     m_session->SetLogScale(LogScaleCheckBox->isChecked());
 }
 
 void TUncertaintyForm::BootstrapButtonClick()
 {
-    m_session->SetResamples(ResamplesEdit->value());
-    m_session->SetSeed(static_cast<std::uint64_t>(SeedEdit->value()));
+    if (!ApplySettings())
+        throw std::runtime_error("The seed must be a whole number from 0 to "
+                                 "18446744073709551615.");
     m_session->StartBootstrap();
 }
 
@@ -179,7 +249,13 @@ void TUncertaintyForm::CancelButtonClick()
 
 void TUncertaintyForm::CopyButtonClick()
 {
-    QGuiApplication::clipboard()->setText(m_session->TableText());
+    const tulve::UncertaintyStatement* statement = m_session->Statement();
+    if (!statement)
+        return;
+    // Rows that paste into spreadsheet columns, the panel's facts below them.
+    QGuiApplication::clipboard()->setText(
+        StatementCells->TabSeparated() + QLatin1Char('\n') +
+        tulve::UncertaintyFacts(*statement).join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }
 
 void TUncertaintyForm::SaveButtonClick()

@@ -115,6 +115,9 @@ void UncertaintySession::StartBootstrap()
     UncertaintyRequest request;
     request.Scale = m_log ? StatementScale::Log : StatementScale::Linear;
     request.Settings = m_settings;
+    // No resamples, as tulve-cli's --bootstrap 0: a statement without robust
+    // intervals, reached the same way so that the states stay the same.
+    request.Bootstrap = m_settings.Resamples > 0;
     auto cancel = std::make_shared<std::atomic<bool>>(false);
     m_cancel = cancel;
     const long long generation = m_generation;

@@ -53,7 +53,7 @@ public:
     void SetLogScale(bool log);
     bool LogScale() const noexcept { return m_log; }
 
-    // Apply from the next bootstrap on.
+    // Apply from the next bootstrap on; 0 resamples give no robust intervals.
     void SetResamples(int resamples) noexcept { m_settings.Resamples = resamples; }
     void SetSeed(std::uint64_t seed) noexcept { m_settings.Seed = seed; }
     const BootstrapSettings& Settings() const noexcept { return m_settings; }

@@ -7,12 +7,16 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
@@ -80,6 +84,9 @@ private Q_SLOTS:
     void LogSwitchShowsTheUncertaintyFactor();
     void CancelKeepsTheClassicalFiguresAndTheWindowUsable();
     void LogScaleRefusesAValueNotAboveZero();
+    void WorkedExampleShowsItsWarningsAndNoIntervalThatIsNone();
+    void DefaultSizeShowsEveryColumnAndTheWholePanel();
+    void SeedTakesSixtyFourBitsAndResamplesMayBeZero();
 
 private:
     // A started main window with the lake-lead example run, and its statement
@@ -137,15 +144,21 @@ void TestUncertaintyForm::ShowsTheLastRunAndItsBootstrap()
 {
     TUncertaintyForm& window = RunLakeLeadAndOpen();
     const tulve::UncertaintyTableModel& cells = *window.StatementCells;
+    QTRY_COMPARE_WITH_TIMEOUT(window.Session().State(), State::Done, 60000);
+    window.grab().save(QStringLiteral("/tmp/h18b-win.png"));
 
     // The classical figures are there at once, the bootstrap runs behind them.
     const int measurement =
         RowOf(cells, QStringLiteral("Classical"), QStringLiteral("Measurement"));
     QVERIFY(measurement >= 0);
+    // Shown to 4 digits, kept to the statement's 8 behind them.
     QCOMPARE(RowCells(cells, measurement),
-             QStringList({"Classical", "Measurement", "2.8682494", "Graybill-Wang MLS sum",
-                          "2.309334", "3.8925221", "13.928893", "11.214668", "18.903002",
-                          "29.582688", "2.0434812", "14.231715"}));
+             QStringList({"Classical", "Measurement", "2.868", "Graybill-Wang MLS sum", "2.309",
+                          "3.893", "13.93", "11.21", "18.9", "29.58", "2.043", "14.23", ""}));
+    QCOMPARE(cells.FullCell(2, measurement), QStringLiteral("2.8682494"));
+    QCOMPARE(cells.FullCell(8, measurement), QStringLiteral("18.903002"));
+    QCOMPARE(cells.data(cells.index(measurement, 2), Qt::ToolTipRole).toString(),
+             QStringLiteral("2.8682494"));
     QTRY_COMPARE_WITH_TIMEOUT(window.Session().State(), State::Done, 60000);
     QCOMPARE(window.ProgressBar->value(), window.ProgressBar->maximum());
     QVERIFY(!window.CancelButton->isEnabled());
@@ -182,10 +195,20 @@ void TestUncertaintyForm::CopyAndSaveAsCsvGiveTheShownStatement()
     TUncertaintyForm& window = RunLakeLeadAndOpen();
     QTRY_COMPARE_WITH_TIMEOUT(window.Session().State(), State::Done, 60000);
 
+    // Tab-separated rows at full precision, the panel's facts below them.
     QTest::mouseClick(window.CopyButton, Qt::LeftButton);
-    const QString copied = QGuiApplication::clipboard()->text();
-    QCOMPARE(copied, window.Session().TableText());
-    QVERIFY(copied.contains(QStringLiteral("2000 resamples of whole sites, seed 1;")));
+    const QStringList copied = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
+    const tulve::UncertaintyTableModel& cells = *window.StatementCells;
+    QCOMPARE(copied[0].split(QLatin1Char('\t')).size(), cells.columnCount());
+    QCOMPARE(copied[0].split(QLatin1Char('\t'))[9], QStringLiteral("ν_eff"));
+    const int measurement =
+        RowOf(cells, QStringLiteral("Classical"), QStringLiteral("Measurement"));
+    QCOMPARE(copied[1 + measurement].split(QLatin1Char('\t')).mid(0, 5),
+             QStringList(
+                 {"Classical", "Measurement", "2.8682494", "Graybill-Wang MLS sum", "2.309334"}));
+    QVERIFY(copied.contains(
+        QStringLiteral("Bootstrap: 2000 resamples of whole sites, seed 1; BCa acceleration from "
+                       "the leave-one-site-out jackknife")));
 
     const QString path = m_fixture.Path(QStringLiteral("Results/statement.csv"));
     m_fixture.Prompts().AnswerSaveFile(path);
@@ -240,12 +263,15 @@ void TestUncertaintyForm::LogSwitchShowsTheUncertaintyFactor()
     TUncertaintyForm& window = RunLakeLeadAndOpen();
     QTRY_COMPARE_WITH_TIMEOUT(window.Session().State(), State::Done, 60000);
     const tulve::UncertaintyTableModel& cells = *window.StatementCells;
-    QCOMPARE(cells.headerData(6, Qt::Horizontal).toString(), QStringLiteral("U' (k=2) %"));
+    QCOMPARE(cells.headerData(6, Qt::Horizontal).toString(), QStringLiteral("U′ (k = 2) %"));
+    QCOMPARE(cells.headerData(2, Qt::Horizontal).toString(), QStringLiteral("s"));
 
     QTest::mouseClick(window.LogScaleCheckBox, Qt::LeftButton);
     QVERIFY(window.LogScaleCheckBox->isChecked());
     QCOMPARE(cells.headerData(6, Qt::Horizontal).toString(), QStringLiteral("F_U"));
-    QCOMPARE(cells.headerData(13, Qt::Horizontal).toString(), QStringLiteral("GM x F_U"));
+    QCOMPARE(cells.headerData(13, Qt::Horizontal).toString(), QStringLiteral("GM × F_U"));
+    QCOMPARE(cells.headerData(2, Qt::Horizontal).toString(), QStringLiteral("s of ln x"));
+    QVERIFY(window.FactsLabel->text().contains(QStringLiteral("geometric mean (GM) = ")));
     QTRY_COMPARE_WITH_TIMEOUT(window.Session().State(), State::Done, 60000);
     QVERIFY(window.Session().TableText().contains(QStringLiteral("LOG-SCALE")));
     for (const tulve::UncertaintyBar& bar : window.ChartView->Bars())
@@ -254,7 +280,7 @@ void TestUncertaintyForm::LogSwitchShowsTheUncertaintyFactor()
     // Back on the values, the finished statement is shown again at once.
     QTest::mouseClick(window.LogScaleCheckBox, Qt::LeftButton);
     QCOMPARE(window.Session().State(), State::Done);
-    QCOMPARE(cells.headerData(6, Qt::Horizontal).toString(), QStringLiteral("U' (k=2) %"));
+    QCOMPARE(cells.headerData(6, Qt::Horizontal).toString(), QStringLiteral("U′ (k = 2) %"));
 }
 
 void TestUncertaintyForm::CancelKeepsTheClassicalFiguresAndTheWindowUsable()
@@ -282,7 +308,7 @@ void TestUncertaintyForm::CancelKeepsTheClassicalFiguresAndTheWindowUsable()
              QStringLiteral("Bootstrap cancelled: the robust block has no confidence intervals."));
     const tulve::UncertaintyTableModel& cells = *window.StatementCells;
     const int classical = RowOf(cells, QStringLiteral("Classical"), QStringLiteral("Sampling"));
-    QCOMPARE(cells.Cell(2, classical), QStringLiteral("2.5550313"));
+    QCOMPARE(cells.FullCell(2, classical), QStringLiteral("2.5550313"));
     const int robust = RowOf(cells, QStringLiteral("Robust"), QStringLiteral("Sampling"));
     QCOMPARE(cells.Cell(3, robust), QStringLiteral("-"));
     QVERIFY(window.CopyButton->isEnabled());
@@ -325,6 +351,108 @@ void TestUncertaintyForm::LogScaleRefusesAValueNotAboveZero()
     QTest::mouseClick(window.LogScaleCheckBox, Qt::LeftButton);
     QVERIFY(window.StatementCells->rowCount() > 0);
     QTRY_COMPARE_WITH_TIMEOUT(window.Session().State(), State::Done, 60000);
+}
+
+void TestUncertaintyForm::WorkedExampleShowsItsWarningsAndNoIntervalThatIsNone()
+{
+    m_fixture.Create();
+    TMainForm& form = m_fixture.Form();
+    m_fixture.Type(kWorkedExample);
+    form.RunButton->trigger();
+    form.ToolsUncertaintyStatement->trigger();
+    TUncertaintyForm& window = *form.UncertaintyForm;
+    QTRY_COMPARE_WITH_TIMEOUT(window.Session().State(), State::Done, 60000);
+
+    // Every warning of the statement is in the panel.
+    const tulve::UncertaintyStatement& statement = *window.Session().Statement();
+    QCOMPARE(statement.Warnings.size(), std::size_t{3});
+    QVERIFY(window.FactsPanel->isVisible());
+    for (const std::string& warning : statement.Warnings)
+        QVERIFY2(window.FactsLabel->text().contains(QString::fromStdString(warning)),
+                 warning.c_str());
+
+    // The robust percentile intervals of 2 sites have zero width: "-" and why.
+    const tulve::UncertaintyTableModel& cells = *window.StatementCells;
+    const int sampling = RowOf(cells, QStringLiteral("Robust"), QStringLiteral("Sampling"));
+    const int note = cells.columnCount() - 1;
+    QCOMPARE(cells.Cell(3, sampling + 1), QStringLiteral("bootstrap percentile"));
+    for (int column : {4, 5, 7, 8})
+        QCOMPARE(cells.Cell(column, sampling + 1), QStringLiteral("-"));
+    QVERIFY2(cells.Cell(note, sampling + 1).contains(QStringLiteral("zero width")),
+             qPrintable(cells.Cell(note, sampling + 1)));
+    QVERIFY(cells.Cell(note, sampling).contains(QStringLiteral("not formed")));
+    for (int row = 0; row < cells.rowCount(); ++row)
+        if (cells.Cell(4, row) != QStringLiteral("-") && !cells.Cell(4, row).isEmpty())
+            QVERIFY2(cells.Cell(4, row) != cells.Cell(5, row), qPrintable(cells.Cell(4, row)));
+    // Nor are they drawn as whiskers.
+    for (const tulve::UncertaintyBar& bar : window.ChartView->Bars())
+        QVERIFY(!bar.Robust || !bar.HasWhiskers);
+    // Column headers say what they are.
+    for (int column = 0; column < cells.columnCount(); ++column)
+        QVERIFY(!cells.headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString().isEmpty());
+    QVERIFY(cells.headerData(6, Qt::Horizontal, Qt::ToolTipRole)
+                .toString()
+                .contains(QStringLiteral("200 s / mean")));
+    QCOMPARE(cells.data(cells.index(sampling, 2), Qt::TextAlignmentRole).value<Qt::Alignment>(),
+             Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+}
+
+void TestUncertaintyForm::DefaultSizeShowsEveryColumnAndTheWholePanel()
+{
+    // Run once as it is and once with QT_SCALE_FACTOR=2 (see CMakeLists.txt).
+    TUncertaintyForm& window = RunLakeLeadAndOpen();
+    QTRY_COMPARE_WITH_TIMEOUT(window.Session().State(), State::Done, 60000);
+    for (bool log : {false, true}) {
+        if (log) {
+            QTest::mouseClick(window.LogScaleCheckBox, Qt::LeftButton);
+            QTRY_COMPARE_WITH_TIMEOUT(window.Session().State(), State::Done, 60000);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        qInfo() << (log ? "log scale" : "values");
+        QTableView& table = *window.StatementTable;
+        QCOMPARE(table.horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(table.verticalScrollBar()->maximum(), 0);
+        QVERIFY(table.horizontalHeader()->length() <= table.viewport()->width());
+        const QLabel& facts = *window.FactsLabel;
+        QVERIFY2(facts.height() >= facts.heightForWidth(facts.width()),
+                 qPrintable(QStringLiteral("%1 < %2")
+                                .arg(facts.height())
+                                .arg(facts.heightForWidth(facts.width()))));
+        QVERIFY(window.rect().contains(window.FactsPanel->geometry()));
+    }
+}
+
+void TestUncertaintyForm::SeedTakesSixtyFourBitsAndResamplesMayBeZero()
+{
+    TUncertaintyForm& window = RunLakeLeadAndOpen();
+    QTRY_COMPARE_WITH_TIMEOUT(window.Session().State(), State::Done, 60000);
+
+    window.SeedEdit->setText(QStringLiteral("18446744073709551615"));
+    window.ResamplesEdit->setValue(50);
+    QTest::mouseClick(window.BootstrapButton, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(window.Session().State(), State::Done, 60000);
+    QCOMPARE(window.Session().Statement()->Bootstrap->Seed, std::uint64_t{18446744073709551615ULL});
+    QVERIFY(window.FactsLabel->text().contains(QStringLiteral("seed 18446744073709551615")));
+
+    // One past the largest seed is refused, and the last statement stays.
+    window.SeedEdit->setText(QStringLiteral("18446744073709551616"));
+    m_fixture.Prompts().ExpectError();
+    QTest::mouseClick(window.BootstrapButton, Qt::LeftButton);
+    QVERIFY(m_fixture.Prompts().Last().Text.contains(QStringLiteral("18446744073709551615")));
+    QCOMPARE(window.Session().Statement()->Bootstrap->Seed, std::uint64_t{18446744073709551615ULL});
+
+    // 0 resamples: the statement without robust intervals, as tulve-cli --bootstrap 0.
+    window.SeedEdit->setText(QStringLiteral("0"));
+    window.ResamplesEdit->setValue(0);
+    QCOMPARE(window.ResamplesEdit->value(), 0);
+    QTest::mouseClick(window.BootstrapButton, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(window.Session().State(), State::Done, 60000);
+    QVERIFY(!window.Session().Statement()->Bootstrap);
+    QVERIFY(window.FactsLabel->text().contains(QStringLiteral("No bootstrap")));
+    const tulve::UncertaintyTableModel& cells = *window.StatementCells;
+    const int robust = RowOf(cells, QStringLiteral("Robust"), QStringLiteral("Sampling"));
+    QCOMPARE(cells.Cell(3, robust), QStringLiteral("-"));
+    QCOMPARE(cells.Cell(cells.columnCount() - 1, robust), QStringLiteral("no bootstrap"));
 }
 
 QTEST_MAIN(TestUncertaintyForm)

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QStringList>
+
+namespace tulve {
+
+struct UncertaintyStatement;
+
+// What the statement says beside its table, one paragraph per entry, for the
+// window's panel, the clipboard and the printed page: the design, each
+// block's mean (and geometric mean on the log scale), the approximation note
+// of the robust t-based figures, the bootstrap's resamples, seed, jackknife
+// and shares (or that there was none), then every warning.
+QStringList UncertaintyFacts(const UncertaintyStatement& statement);
+
+} // namespace tulve
