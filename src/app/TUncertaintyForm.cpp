@@ -28,7 +28,7 @@
 #include "files/AtomicFileWrite.h"
 #include "session/Prompts.h"
 #include "session/RunGuarded.h"
-#include "session/UncertaintyFacts.h"
+#include "chart/UncertaintyFacts.h"
 #include "session/UncertaintySession.h"
 #include "session/UncertaintyTableModel.h"
 

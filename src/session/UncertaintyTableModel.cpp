@@ -1,184 +1,22 @@
 #include "session/UncertaintyTableModel.h"
 
-#include "analysis/FigureFormat.h"
-#include "analysis/UncertaintyStatement.h"
-#include "chart/UncertaintyBars.h"
-
 namespace tulve {
-
-namespace {
-
-constexpr int kShownDigits = 4;
-
-// A cell's shown text and its full text.
-struct Texts
-{
-    QString Shown;
-    QString Full;
-};
-
-Texts Figure(const std::optional<double>& value)
-{
-    if (!value)
-        return {QStringLiteral("-"), QStringLiteral("-")};
-    return {QString::fromStdString(FormatFigure(*value, kShownDigits)),
-            QString::fromStdString(FormatFigure(*value))};
-}
-
-Texts Plain(const QString& text)
-{
-    return {text, text};
-}
-
-QString FaultNote(IntervalFault fault)
-{
-    switch (fault) {
-    case IntervalFault::NotFormed:
-        return QStringLiteral("no interval: not formed for these data");
-    case IntervalFault::ZeroWidth:
-        return QStringLiteral("no interval: zero width");
-    case IntervalFault::ExcludesEstimate:
-        return QStringLiteral("no interval: it excludes the estimate");
-    case IntervalFault::None:
-        break;
-    }
-    return {};
-}
-
-} // namespace
 
 void UncertaintyTableModel::SetStatement(const UncertaintyStatement* statement)
 {
     beginResetModel();
-    m_columns.clear();
-    m_rows.clear();
-    m_fullRows.clear();
-    if (statement) {
-        const bool log = statement->Scale == StatementScale::Log;
-        const QString method =
-            QStringLiteral("How the 95 % confidence interval of s is formed: exact chi-square "
-                           "(classical Analysis), MLS (classical Sampling and Geochemical), "
-                           "Graybill-Wang MLS for the sum (classical Measurement), bootstrap "
-                           "BCa or percentile over whole sites (robust)");
-        m_columns = {
-            {QStringLiteral("Block"), QStringLiteral("Classical or robust ANOVA"), false},
-            {QStringLiteral("Level"), QStringLiteral("The level of the nested design"), false},
-            {log ? QStringLiteral("s of ln x") : QStringLiteral("s"),
-             log ? QStringLiteral("The standard deviation of the level, of the natural logarithms "
-                                  "of the values")
-                 : QStringLiteral("The standard deviation of the level, as in the report "
-                                  "(Measurement: of sampling and analysis together)")},
-            {QStringLiteral("CI method"), method, false},
-            {QStringLiteral("s lower"), QStringLiteral("Lower 95 % confidence limit of s")},
-            {QStringLiteral("s upper"), QStringLiteral("Upper 95 % confidence limit of s")}};
-        if (log)
-            m_columns +=
-                {{QStringLiteral("F_U"),
-                  QStringLiteral("Uncertainty factor F_U = exp(2 s): the value lies within "
-                                 "GM / F_U to GM × F_U")},
-                 {QStringLiteral("F_U lower"), QStringLiteral("F_U at the lower limit of s")},
-                 {QStringLiteral("F_U upper"), QStringLiteral("F_U at the upper limit of s")},
-                 {QStringLiteral("ν_eff"),
-                  QStringLiteral("Effective degrees of freedom of s (Welch-Satterthwaite)")},
-                 {QStringLiteral("k"), QStringLiteral("Coverage factor: Student's t at 0.975 with "
-                                                      "ν_eff degrees of freedom; given for "
-                                                      "ν_eff ≥ 1")},
-                 {QStringLiteral("F_U with k"), QStringLiteral("exp(k s)")},
-                 {QStringLiteral("GM / F_U"),
-                  QStringLiteral("Lower end of the range: geometric mean divided by F_U")},
-                 {QStringLiteral("GM × F_U"),
-                  QStringLiteral("Upper end of the range: geometric mean times F_U")}};
-        else
-            m_columns += {
-                {QStringLiteral("U′ (k = 2) %"),
-                 QStringLiteral("Relative expanded uncertainty U′ = 200 s / mean, in percent")},
-                {QStringLiteral("U′ lower %"), QStringLiteral("U′ at the lower limit of s")},
-                {QStringLiteral("U′ upper %"), QStringLiteral("U′ at the upper limit of s")},
-                {QStringLiteral("ν_eff"),
-                 QStringLiteral("Effective degrees of freedom of s (Welch-Satterthwaite)")},
-                {QStringLiteral("k"), QStringLiteral("Coverage factor: Student's t at 0.975 with "
-                                                     "ν_eff degrees of freedom; given for "
-                                                     "ν_eff ≥ 1")},
-                {QStringLiteral("U′_t %"),
-                 QStringLiteral("Relative expanded uncertainty with that k: U′_t = 100 k s / mean, "
-                                "in percent")}};
-        m_columns.append({QStringLiteral("Note"),
-                          QStringLiteral("Why a figure or interval is shown as \"-\""), false});
-
-        for (const auto& [name, block] :
-             {std::pair{QStringLiteral("Classical"), &statement->Classical},
-              std::pair{QStringLiteral("Robust"), &statement->Robust}}) {
-            const bool robust = block == &statement->Robust;
-            for (std::size_t level = 0; level < kLevelCount; ++level) {
-                const LevelStatement& l = block->Levels[level];
-                const bool geochemical = level == LevelIndex(VarianceLevel::Geochemical);
-                const std::size_t count = std::max<std::size_t>(1, l.Intervals.size());
-                for (std::size_t i = 0; i < count; ++i) {
-                    const StatementInterval* ci =
-                        i < l.Intervals.size() ? &l.Intervals[i] : nullptr;
-                    const IntervalFault fault =
-                        ci ? JudgeInterval(*ci, l.StandardDeviation) : IntervalFault::None;
-                    const bool shown = ci && fault == IntervalFault::None;
-                    auto limit = [shown](double v) {
-                        return shown ? Figure(v) : Figure(std::nullopt);
-                    };
-                    const bool first = i == 0;
-                    const Texts none = Plain(QString());
-                    QVector<Texts> row;
-                    row << (first ? Plain(name) : none)
-                        << (first ? Plain(QString::fromUtf8(
-                                        LevelName(static_cast<VarianceLevel>(level)).data()))
-                                  : none)
-                        << (first ? Figure(l.StandardDeviation) : none)
-                        << Plain(ci ? QString::fromUtf8(IntervalMethodName(ci->Method).data())
-                                    : QStringLiteral("-"))
-                        << limit(ci ? ci->Lower : 0) << limit(ci ? ci->Upper : 0)
-                        << (first ? Figure(l.Uncertainty) : none)
-                        << (geochemical ? Figure(std::nullopt)
-                                        : limit(ci ? ci->UncertaintyLower : 0))
-                        << (geochemical ? Figure(std::nullopt)
-                                        : limit(ci ? ci->UncertaintyUpper : 0));
-                    QStringList notes;
-                    if (first) {
-                        row << Figure(l.DegreesOfFreedom) << Figure(l.CoverageFactor)
-                            << Figure(l.UncertaintyT);
-                        if (log)
-                            row << Figure(l.RangeLower) << Figure(l.RangeUpper);
-                        if (l.Zero)
-                            notes << QStringLiteral("component estimated as 0");
-                        else if (!geochemical && l.DegreesOfFreedom && !l.CoverageFactor)
-                            notes << QStringLiteral("no t-based k: ν_eff < 1");
-                    }
-                    if (!ci && robust && !geochemical)
-                        notes << QStringLiteral("no bootstrap");
-                    if (ci && fault != IntervalFault::None)
-                        notes << FaultNote(fault);
-                    while (row.size() < m_columns.size() - 1)
-                        row << none;
-                    row << Plain(notes.join(QStringLiteral("; ")));
-                    QStringList shownRow;
-                    QStringList fullRow;
-                    for (const Texts& texts : row) {
-                        shownRow << texts.Shown;
-                        fullRow << texts.Full;
-                    }
-                    m_rows.push_back(shownRow);
-                    m_fullRows.push_back(fullRow);
-                }
-            }
-        }
-    }
+    m_table = statement ? MakeStatementTable(*statement) : StatementTable{};
     endResetModel();
 }
 
 int UncertaintyTableModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_table.Shown.size());
 }
 
 int UncertaintyTableModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_table.Columns.size());
 }
 
 QVariant UncertaintyTableModel::data(const QModelIndex& index, int role) const
@@ -189,7 +27,7 @@ QVariant UncertaintyTableModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return Cell(index.column(), index.row());
     case Qt::TextAlignmentRole:
-        if (index.column() < m_columns.size() && m_columns[index.column()].Figure)
+        if (index.column() < m_table.Columns.size() && m_table.Columns[index.column()].Figure)
             return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
     case Qt::ToolTipRole: {
@@ -204,40 +42,32 @@ QVariant UncertaintyTableModel::data(const QModelIndex& index, int role) const
 
 QVariant UncertaintyTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_table.Columns.size())
         return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole)
-        return m_columns[section].Header;
+        return m_table.Columns[section].Header;
     if (role == Qt::ToolTipRole)
-        return m_columns[section].ToolTip;
+        return m_table.Columns[section].ToolTip;
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
 QString UncertaintyTableModel::Cell(int column, int row) const
 {
-    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_rows[row].size())
+    if (row < 0 || row >= m_table.Shown.size() || column < 0 || column >= m_table.Shown[row].size())
         return {};
-    return m_rows[row][column];
+    return m_table.Shown[row][column];
 }
 
 QString UncertaintyTableModel::FullCell(int column, int row) const
 {
-    if (row < 0 || row >= m_fullRows.size() || column < 0 || column >= m_fullRows[row].size())
+    if (row < 0 || row >= m_table.Full.size() || column < 0 || column >= m_table.Full[row].size())
         return {};
-    return m_fullRows[row][column];
+    return m_table.Full[row][column];
 }
 
 QString UncertaintyTableModel::TabSeparated() const
 {
-    if (m_rows.isEmpty())
-        return {};
-    QStringList headers;
-    for (const Column& column : m_columns)
-        headers << column.Header;
-    QString text = headers.join(QLatin1Char('\t')) + QLatin1Char('\n');
-    for (const QStringList& row : m_fullRows)
-        text += row.join(QLatin1Char('\t')) + QLatin1Char('\n');
-    return text;
+    return m_table.TabSeparated();
 }
 
 } // namespace tulve

@@ -1,24 +1,17 @@
 #pragma once
 
 #include <QAbstractTableModel>
-#include <QStringList>
-#include <QVector>
+
+#include "chart/StatementTable.h"
 
 namespace tulve {
 
 struct UncertaintyStatement;
 
-// The uncertainty statement as a read-only table: one row per block, level
-// and interval (a level's further intervals on rows of their own, their other
-// cells empty). The columns follow the statement's scale: U′ in percent, or
-// F_U with the range around the geometric mean on the log scale; every header
-// has a tool tip saying what its column is.
-//
-// Figures are shown to 4 significant digits and right-aligned; "-" marks a
-// figure that is not defined, and an interval that is none (not formed, of
-// zero width, or not containing its estimate: JudgeInterval) is "-" too, the
-// last column ("Note") saying why, as does a withheld k. FullCell and
-// TabSeparated keep the statement's full 8 digits.
+// The uncertainty statement as a read-only table model: the cells of
+// MakeStatementTable, shown to 4 digits and right-aligned where they are
+// figures, each header's tool tip saying what its column is, and each rounded
+// cell's tool tip its full figure.
 class UncertaintyTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -43,17 +36,10 @@ public:
     // without a statement.
     QString TabSeparated() const;
 
-private:
-    struct Column
-    {
-        QString Header;
-        QString ToolTip;
-        bool Figure = true; // right-aligned
-    };
+    const StatementTable& Table() const noexcept { return m_table; }
 
-    QVector<Column> m_columns;
-    QVector<QStringList> m_rows;
-    QVector<QStringList> m_fullRows;
+private:
+    StatementTable m_table;
 };
 
 } // namespace tulve

@@ -1,4 +1,4 @@
-#include "session/UncertaintyFacts.h"
+#include "chart/UncertaintyFacts.h"
 
 #include "analysis/FigureFormat.h"
 #include "analysis/UncertaintyStatement.h"
