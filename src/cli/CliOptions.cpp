@@ -42,7 +42,7 @@ std::string CliUsage()
 {
     return "Usage: tulve-cli [--factor F] [--format report|json|csv] [--chart OUT_FILE]\n"
            "                 [--uncertainty] [--log] [--bootstrap B] [--seed S] [--threads T]\n"
-           "                 PROJECT_FILE\n"
+           "                 [--statement-pdf OUT_FILE] PROJECT_FILE\n"
            "\n"
            "Analyses the balanced nested design held in a TULVE project file (.prj) with the\n"
            "classical and the robust nested analysis of variance, exactly as a Run in TULVE\n"
@@ -72,11 +72,16 @@ std::string CliUsage()
            "                   (default 1); the statement reports it\n"
            "  --threads T      threads of the bootstrap (default 0: every core); the result\n"
            "                   is the same with any number\n"
+           "  --statement-pdf OUT_FILE\n"
+           "                   also write the uncertainty statement as the window prints it\n"
+           "                   (design, table, bar chart, warnings; with --log the log-scale\n"
+           "                   statement on further pages) to the PDF file OUT_FILE; implies\n"
+           "                   --uncertainty\n"
            "  --help           show this text\n"
            "\n"
            "Exit status: 0 on success; 1 when the project file cannot be read, is not a\n"
-           "complete project, or the chart cannot be written (a message on standard error\n"
-           "names the file, the line and the token); 2 for wrong usage.\n"
+           "complete project, or the chart or the PDF cannot be written (a message on\n"
+           "standard error names the file, the line and the token); 2 for wrong usage.\n"
            "\n"
            "When single precision has left a figure of the report fewer than 4 trustworthy\n"
            "digits, one warning line on standard error names the worst figures and the\n"
@@ -150,6 +155,18 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& argume
                 return std::nullopt;
             }
             options.ChartFile = *value;
+            continue;
+        }
+        if (is("--statement-pdf")) {
+            const auto value = valueOf("--statement-pdf");
+            if (!value)
+                return std::nullopt;
+            if (value->empty()) {
+                error = "--statement-pdf needs a file name";
+                return std::nullopt;
+            }
+            options.StatementPdfFile = *value;
+            options.Uncertainty = true;
             continue;
         }
         if (!optionsEnded && argument == "--uncertainty") {

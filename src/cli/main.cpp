@@ -102,6 +102,11 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    if (!options->StatementPdfFile.empty() && !tulve::StatementPdfSupported(error)) {
+        Complain(error);
+        return 2;
+    }
+
     tulve::Expected<tulve::NestedDataset> read = tulve::ReadProjectFile(options->ProjectFile);
     if (!read) {
         Complain(read.error().Message);
@@ -163,6 +168,14 @@ int main(int argc, char** argv)
     }
     if (const int status = PrintResult(output); status != 0)
         return status;
+    // After standard output, as the chart: a run that could not deliver its
+    // results writes no file either.
+    if (!options->StatementPdfFile.empty() &&
+        !tulve::WriteStatementPdf({linearStatement, logStatement}, options->StatementPdfFile,
+                                  error)) {
+        Complain(error);
+        return 1;
+    }
     // A warning, not a failure: the figures are exactly those of the window.
     const std::string warning = tulve::PrecisionWarning(results, precision);
     if (!warning.empty())
