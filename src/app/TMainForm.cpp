@@ -1035,6 +1035,7 @@ void TMainForm::ToolsUncertaintyStatementClick()
     if (!UncertaintyForm) {
         UncertaintyForm = new TUncertaintyForm(*m_prompts, this);
         UncertaintyForm->SetResultsFolder(WorkingDir() + QStringLiteral("/Results"));
+        UncertaintyForm->SetPrinter(&Printer());
     }
     UncertaintyForm->ShowRun(m_session->LastRun());
     UncertaintyForm->show();

@@ -6,14 +6,18 @@
 #include <stdexcept>
 #include <string>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -25,10 +29,11 @@
 #include "analysis/RobustBootstrap.h"
 #include "app/UncertaintyChartView.h"
 #include "chart/UncertaintyBars.h"
+#include "chart/UncertaintyChartPainter.h"
+#include "chart/UncertaintyFacts.h"
 #include "files/AtomicFileWrite.h"
 #include "session/Prompts.h"
 #include "session/RunGuarded.h"
-#include "chart/UncertaintyFacts.h"
 #include "session/UncertaintySession.h"
 #include "session/UncertaintyTableModel.h"
 
@@ -93,10 +98,22 @@ TUncertaintyForm::TUncertaintyForm(tulve::Prompts& prompts, QWidget* parent)
     CopyButton->setObjectName(QStringLiteral("CopyButton"));
     SaveButton = new QPushButton(QStringLiteral("&Save as CSV..."), this);
     SaveButton->setObjectName(QStringLiteral("SaveButton"));
+    PrintButton = new QPushButton(QStringLiteral("&Print..."), this);
+    PrintButton->setObjectName(QStringLiteral("PrintButton"));
+    SavePdfButton = new QPushButton(QStringLiteral("Save as P&DF..."), this);
+    SavePdfButton->setObjectName(QStringLiteral("SavePdfButton"));
+    SaveChartButton = new QPushButton(QStringLiteral("Save C&hart..."), this);
+    SaveChartButton->setObjectName(QStringLiteral("SaveChartButton"));
     CloseButton = new QPushButton(QStringLiteral("Cl&ose"), this);
     CloseButton->setObjectName(QStringLiteral("CloseButton"));
-    for (QPushButton* button : {BootstrapButton, CancelButton, CopyButton, SaveButton, CloseButton})
+    for (QPushButton* button : {BootstrapButton, CancelButton, CopyButton, SaveButton, PrintButton,
+                                SavePdfButton, SaveChartButton, CloseButton})
         button->setAutoDefault(false);
+    // The main window's File > Print is out of reach while this window is
+    // active; its key prints the statement here.
+    auto* print = new QAction(this);
+    print->setShortcut(QKeySequence::Print);
+    addAction(print);
 
     auto* settings = new QHBoxLayout;
     settings->addWidget(LogScaleCheckBox);
@@ -110,6 +127,9 @@ TUncertaintyForm::TUncertaintyForm(tulve::Prompts& prompts, QWidget* parent)
     progress->addWidget(ProgressBar, 1);
     progress->addWidget(CancelButton);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(PrintButton);
+    buttons->addWidget(SavePdfButton);
+    buttons->addWidget(SaveChartButton);
     buttons->addStretch();
     buttons->addWidget(CopyButton);
     buttons->addWidget(SaveButton);
@@ -138,6 +158,15 @@ TUncertaintyForm::TUncertaintyForm(tulve::Prompts& prompts, QWidget* parent)
     connect(CancelButton, &QPushButton::clicked, this, guard(&TUncertaintyForm::CancelButtonClick));
     connect(CopyButton, &QPushButton::clicked, this, guard(&TUncertaintyForm::CopyButtonClick));
     connect(SaveButton, &QPushButton::clicked, this, guard(&TUncertaintyForm::SaveButtonClick));
+    connect(PrintButton, &QPushButton::clicked, this, guard(&TUncertaintyForm::PrintButtonClick));
+    connect(print, &QAction::triggered, this, [this] {
+        if (PrintButton->isEnabled())
+            PrintButton->click();
+    });
+    connect(SavePdfButton, &QPushButton::clicked, this,
+            guard(&TUncertaintyForm::SavePdfButtonClick));
+    connect(SaveChartButton, &QPushButton::clicked, this,
+            guard(&TUncertaintyForm::SaveChartButtonClick));
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::close);
     connect(m_session, &UncertaintySession::StatementChanged, this, &TUncertaintyForm::Apply);
     connect(m_session, &UncertaintySession::BootstrapProgress, this,
@@ -214,6 +243,9 @@ void TUncertaintyForm::Apply()
     BootstrapButton->setEnabled(statement != nullptr && !running);
     CopyButton->setEnabled(statement != nullptr);
     SaveButton->setEnabled(statement != nullptr);
+    PrintButton->setEnabled(statement != nullptr);
+    SavePdfButton->setEnabled(statement != nullptr);
+    SaveChartButton->setEnabled(statement != nullptr);
     LogScaleCheckBox->setEnabled(m_session->HasRun());
     if (m_session->State() == UncertaintySession::BootstrapState::Done)
         ProgressBar->setValue(ProgressBar->maximum());
@@ -274,12 +306,103 @@ void TUncertaintyForm::SaveButtonClick()
         return;
     // Written as projects and results are: a failed save keeps the old file, a
     // link stays a link and a named pipe or device in the file's place is refused.
-    const QByteArray bytes = csv.toUtf8();
+    WriteBytes(*path, csv.toUtf8(), QStringLiteral("the statement"));
+}
+
+void TUncertaintyForm::WriteBytes(const QString& path, const QByteArray& bytes, const QString& what)
+{
     const std::optional<std::string> failed = tulve::ReplaceFileAtomically(
-        std::filesystem::path(path->toStdU16String()),
+        std::filesystem::path(path.toStdU16String()),
         [&bytes](std::ostream& out) { out.write(bytes.constData(), bytes.size()); });
     if (failed)
         throw std::runtime_error(
-            ("Cannot write the statement to \"" + *path + "\": " + QString::fromStdString(*failed))
+            ("Cannot write " + what + " to \"" + path + "\": " + QString::fromStdString(*failed))
                 .toStdString());
+}
+
+std::vector<tulve::StatementDocumentPart> TUncertaintyForm::DocumentParts() const
+{
+    return {{m_session->Statement(), {}}};
+}
+
+void TUncertaintyForm::PrintButtonClick()
+{
+    if (!m_session->Statement())
+        return;
+    if (!m_printer) {
+        if (!m_ownPrinter)
+            m_ownPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_printer = m_ownPrinter.get();
+    }
+    QPrinter& printer = *m_printer;
+    printer.setDocName(QStringLiteral("Uncertainty Statement"));
+    if (!m_prompts.Print(printer))
+        return;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        // Print to File: the PDF is made in memory and written as every save,
+        // never by the PDF engine onto the path (a named pipe would hang it).
+        const QByteArray pdf = tulve::StatementPdf(
+            DocumentParts(), QStringLiteral("Uncertainty Statement"), printer.pageLayout());
+        if (pdf.isEmpty())
+            throw std::runtime_error("The statement could not be made into a PDF.");
+        WriteBytes(printer.outputFileName(), pdf, QStringLiteral("the statement"));
+        return;
+    }
+    // The statement is made for portrait pages; the printer keeps the
+    // orientation it had for the report and the chart.
+    const QPageLayout::Orientation before = printer.pageLayout().orientation();
+    printer.setPageOrientation(QPageLayout::Portrait);
+    const bool printed = tulve::PaintStatementDocument(printer, DocumentParts());
+    printer.setPageOrientation(before);
+    if (!printed)
+        throw std::runtime_error(
+            ("The statement could not be printed on " + printer.printerName() + ".").toStdString());
+}
+
+void TUncertaintyForm::SavePdfButtonClick()
+{
+    if (!m_session->Statement())
+        return;
+    tulve::FileDialogRequest request;
+    request.Title = QStringLiteral("Save Uncertainty Statement as PDF");
+    request.Filter = QStringLiteral("PDF files (*.pdf)");
+    request.DefaultSuffix = QStringLiteral("pdf");
+    request.Directory = m_resultsFolder;
+    request.FileName = QStringLiteral("Statement.pdf");
+    const std::optional<QString> path = m_prompts.SaveFile(request);
+    if (!path)
+        return;
+    const QByteArray pdf =
+        tulve::StatementPdf(DocumentParts(), QStringLiteral("Uncertainty Statement"));
+    if (pdf.isEmpty())
+        throw std::runtime_error("The statement could not be made into a PDF.");
+    WriteBytes(*path, pdf, QStringLiteral("the statement"));
+}
+
+void TUncertaintyForm::SaveChartButtonClick()
+{
+    if (!m_session->Statement())
+        return;
+    tulve::FileDialogRequest request;
+    request.Title = QStringLiteral("Save Uncertainty Chart");
+    request.Filter = QStringLiteral("PNG images (*.png);;SVG drawings (*.svg)");
+    request.DefaultSuffix = QStringLiteral("png");
+    request.Directory = m_resultsFolder;
+    request.FileName = QStringLiteral("Statement chart.png");
+    const std::optional<QString> path = m_prompts.SaveFile(request);
+    if (!path)
+        return;
+    const QString suffix = QFileInfo(*path).suffix().toLower();
+    if (suffix != QStringLiteral("png") && suffix != QStringLiteral("svg"))
+        throw std::runtime_error(("The chart is saved as a .png or .svg file, not as \"" +
+                                  QFileInfo(*path).fileName() + "\".")
+                                     .toStdString());
+    // The chart as it is on the screen, at its size there.
+    const QByteArray bytes = tulve::UncertaintyChartFile(
+        ChartView->Bars(), m_session->LogScale(), ChartView->size(),
+        suffix == QStringLiteral("svg") ? tulve::UncertaintyChartFormat::Svg
+                                        : tulve::UncertaintyChartFormat::Png);
+    if (bytes.isEmpty())
+        throw std::runtime_error("The chart could not be drawn.");
+    WriteBytes(*path, bytes, QStringLiteral("the chart"));
 }

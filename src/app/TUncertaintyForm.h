@@ -1,11 +1,17 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include <QDialog>
+
+#include "chart/StatementDocument.h"
 
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPrinter;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
@@ -24,7 +30,11 @@ struct RunRecord;
 // per level with its confidence interval as whiskers, a panel with the rest of
 // the statement (design, means, bootstrap, warnings), a log-scale switch, the
 // bootstrap's settings (0 resamples: no robust intervals; any seed from 0 to
-// 2^64 - 1), progress and Cancel, and Copy and Save as CSV.
+// 2^64 - 1), progress and Cancel, Copy and Save as CSV, and Print (also
+// Ctrl+P), Save as PDF and Save Chart (PNG or SVG). Print and the PDF show the
+// design, the table, what to quote, the bar chart and the warnings on
+// portrait pages; a PDF, also one printed to a file, is made in memory and
+// written as every save is.
 //
 // The first statement it shows on each scale makes the window large enough
 // for every column of the table and the whole panel, without scrolling.
@@ -44,8 +54,12 @@ public:
     // Shows the statement of `run`; null says that a Run comes first.
     void ShowRun(const tulve::RunRecord* run);
     tulve::UncertaintySession& Session() { return *m_session; }
-    // The folder the save dialog starts in.
+    // The folder the save dialogs start in.
     void SetResultsFolder(const QString& folder) { m_resultsFolder = folder; }
+    // The printer Print uses (the main window's, so that Print Setup's choice
+    // holds here too); it must outlive the window. Without one the window
+    // makes its own.
+    void SetPrinter(QPrinter* printer) { m_printer = printer; }
 
     QLabel* MessageLabel = nullptr;
     QTableView* StatementTable = nullptr;
@@ -61,6 +75,9 @@ public:
     QProgressBar* ProgressBar = nullptr;
     QPushButton* CopyButton = nullptr;
     QPushButton* SaveButton = nullptr;
+    QPushButton* PrintButton = nullptr;
+    QPushButton* SavePdfButton = nullptr;
+    QPushButton* SaveChartButton = nullptr;
     QPushButton* CloseButton = nullptr;
 
 public Q_SLOTS:
@@ -69,18 +86,28 @@ public Q_SLOTS:
     void CancelButtonClick();
     void CopyButtonClick();
     void SaveButtonClick();
+    void PrintButtonClick();
+    void SavePdfButtonClick();
+    void SaveChartButtonClick();
 
 private:
     void Apply();
     // Hands the resamples and the seed to the session; false, changing
     // nothing, when the seed is not a whole number from 0 to 2^64 - 1.
     bool ApplySettings();
+    // What the printed statement holds: the shown statement and what to quote.
+    std::vector<tulve::StatementDocumentPart> DocumentParts() const;
+    // Writes `bytes` to `path` as every save does; throws with `what` and the
+    // reason when it cannot.
+    static void WriteBytes(const QString& path, const QByteArray& bytes, const QString& what);
     void FitToStatement();
     void ApplyProgress(long long done, long long total);
 
     tulve::Prompts& m_prompts;
     tulve::UncertaintySession* m_session = nullptr;
     QString m_resultsFolder;
+    QPrinter* m_printer = nullptr;
+    std::unique_ptr<QPrinter> m_ownPrinter;
     // Per scale (values, ln x): whether its first statement has sized the window.
     bool m_fitted[2] = {false, false};
 };

@@ -209,7 +209,14 @@ bool PaintStatementDocument(QPagedPaintDevice& device,
     return pages.Ok();
 }
 
-QByteArray StatementPdf(const std::vector<StatementDocumentPart>& parts, const QString& title)
+QPageLayout StatementPageLayout()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                       QPageLayout::Millimeter);
+}
+
+QByteArray StatementPdf(const std::vector<StatementDocumentPart>& parts, const QString& title,
+                        const QPageLayout& layout)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -219,8 +226,9 @@ QByteArray StatementPdf(const std::vector<StatementDocumentPart>& parts, const Q
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("TULVE"));
         writer.setResolution(600);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+        QPageLayout portrait = layout;
+        portrait.setOrientation(QPageLayout::Portrait);
+        writer.setPageLayout(portrait);
         painted = PaintStatementDocument(writer, parts);
     }
     return painted ? buffer.data() : QByteArray();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <QByteArray>
+#include <QPageLayout>
 #include <QString>
 #include <QStringList>
 
@@ -33,9 +34,13 @@ struct StatementDocumentPart
 bool PaintStatementDocument(QPagedPaintDevice& device,
                             const std::vector<StatementDocumentPart>& parts);
 
-// The document as the bytes of a PDF file on A4 portrait pages with margins
-// of 15 mm, made in memory, so that the caller writes it as every other file;
+// A4 portrait with margins of 15 mm: the PDF's pages unless a printer's are given.
+QPageLayout StatementPageLayout();
+
+// The document as the bytes of a PDF file on pages of `layout` turned to
+// portrait, made in memory, so that the caller writes it as every other file;
 // empty if the PDF could not be made.
-QByteArray StatementPdf(const std::vector<StatementDocumentPart>& parts, const QString& title);
+QByteArray StatementPdf(const std::vector<StatementDocumentPart>& parts, const QString& title,
+                        const QPageLayout& layout = StatementPageLayout());
 
 } // namespace tulve

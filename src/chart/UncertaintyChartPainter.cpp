@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
+#include <QBuffer>
 #include <QFontMetricsF>
+#include <QImage>
+#include <QImageWriter>
 #include <QPainter>
+#include <QSvgGenerator>
 
 #include "chart/UncertaintyChartLayout.h"
 
@@ -73,6 +77,42 @@ void PaintUncertaintyChart(QPainter& painter, const QRectF& area,
         text(layout.WhiskerNote);
     }
     painter.restore();
+}
+
+QByteArray UncertaintyChartFile(const std::vector<UncertaintyBar>& bars, bool log, QSize size,
+                                UncertaintyChartFormat format)
+{
+    if (size.isEmpty())
+        return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const QRectF area(QPointF(0, 0), QSizeF(size));
+    if (format == UncertaintyChartFormat::Svg) {
+        QSvgGenerator generator;
+        generator.setOutputDevice(&buffer);
+        generator.setSize(size);
+        generator.setViewBox(QRect(QPoint(0, 0), size));
+        generator.setResolution(96);
+        generator.setTitle(QStringLiteral("Uncertainty Statement"));
+        generator.setDescription(QStringLiteral("TULVE uncertainty chart"));
+        QPainter painter;
+        if (!painter.begin(&generator))
+            return {};
+        PaintUncertaintyChart(painter, area, bars, log);
+        painter.end();
+    } else {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            PaintUncertaintyChart(painter, area, bars, log);
+        }
+        QImageWriter writer(&buffer, "png");
+        if (!writer.write(image))
+            return {};
+    }
+    return bytes;
 }
 
 } // namespace tulve

@@ -10,9 +10,12 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -68,6 +71,16 @@ QStringList RowCells(const tulve::UncertaintyTableModel& cells, int row)
     return texts;
 }
 
+// The text of a PDF file as pdftotext (poppler-utils) extracts it.
+QString PdfText(const QString& path)
+{
+    QProcess extract;
+    extract.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    if (!extract.waitForFinished(60000) || extract.exitCode() != 0)
+        return QStringLiteral("<pdftotext failed>");
+    return QString::fromUtf8(extract.readAllStandardOutput());
+}
+
 } // namespace
 
 class TestUncertaintyForm : public QObject
@@ -87,6 +100,7 @@ private Q_SLOTS:
     void WorkedExampleShowsItsWarningsAndNoIntervalThatIsNone();
     void DefaultSizeShowsEveryColumnAndTheWholePanel();
     void SeedTakesSixtyFourBitsAndResamplesMayBeZero();
+    void PrintsAndSavesTheStatementAndItsChart();
 
 private:
     // A started main window with the lake-lead example run, and its statement
@@ -453,6 +467,83 @@ void TestUncertaintyForm::SeedTakesSixtyFourBitsAndResamplesMayBeZero()
     const int robust = RowOf(cells, QStringLiteral("Robust"), QStringLiteral("Sampling"));
     QCOMPARE(cells.Cell(3, robust), QStringLiteral("-"));
     QCOMPARE(cells.Cell(cells.columnCount() - 1, robust), QStringLiteral("no bootstrap"));
+}
+
+void TestUncertaintyForm::PrintsAndSavesTheStatementAndItsChart()
+{
+    m_fixture.Create();
+    TMainForm& form = m_fixture.Form();
+    m_fixture.Type(kWorkedExample);
+    form.RunButton->trigger();
+    form.ToolsUncertaintyStatement->trigger();
+    TUncertaintyForm& window = *form.UncertaintyForm;
+    QTRY_COMPARE_WITH_TIMEOUT(window.Session().State(), State::Done, 60000);
+    tulve::ScriptedPrompts& prompts = m_fixture.Prompts();
+
+    // Save as PDF: a document whose text is text.
+    const QString pdf = m_fixture.Path(QStringLiteral("Results/statement.pdf"));
+    prompts.AnswerSaveFile(pdf);
+    QTest::mouseClick(window.SavePdfButton, Qt::LeftButton);
+    QCOMPARE(prompts.Last().File.FileName, QStringLiteral("Statement.pdf"));
+    QCOMPARE(prompts.Last().File.Directory, form.WorkingDir() + QStringLiteral("/Results"));
+    const QString text = PdfText(pdf);
+    for (const QString& expected :
+         {QStringLiteral("Uncertainty Statement"), QStringLiteral("Design: 2 sites × 2 samples"),
+          QStringLiteral("Graybill-Wang MLS sum"), QStringLiteral("Measurement"),
+          QStringLiteral("Whiskers"), QStringLiteral("Only 2 sites")})
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
+
+    // Print to File goes through the same writer, on the printer's paper,
+    // upright, and leaves the shared printer as it was.
+    form.Printer().setPageOrientation(QPageLayout::Landscape);
+    const QString printed = m_fixture.Path(QStringLiteral("Results/printed.pdf"));
+    prompts.AnswerPrint(true, [printed](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+    });
+    QTest::mouseClick(window.PrintButton, Qt::LeftButton);
+    QCOMPARE(prompts.Last().Kind, PromptKind::Print);
+    QCOMPARE(prompts.Last().Printer, &form.Printer());
+    QVERIFY(PdfText(printed).contains(QStringLiteral("Graybill-Wang MLS sum")));
+    QCOMPARE(form.Printer().pageLayout().orientation(), QPageLayout::Landscape);
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {printed});
+    QVERIFY(info.waitForFinished(60000));
+    QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QStringLiteral("612 x 792")));
+
+    // A named pipe in the file's place is refused, not opened (which would hang).
+    const QString pipe = m_fixture.Path(QStringLiteral("Results/pipe.pdf"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    prompts.AnswerPrint(true, [pipe](QPrinter& printer) { printer.setOutputFileName(pipe); });
+    prompts.ExpectError();
+    QTest::mouseClick(window.PrintButton, Qt::LeftButton);
+    QVERIFY2(prompts.Last().Text.contains(QStringLiteral("named pipe")),
+             qPrintable(prompts.Last().Text));
+
+    // Ctrl+P prints too; a cancelled dialog prints nothing.
+    prompts.AnswerPrint(false);
+    QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(prompts.Last().Kind, PromptKind::Print);
+
+    // The chart alone, as PNG at its size on the screen, or as SVG with text.
+    const QString png = m_fixture.Path(QStringLiteral("Results/chart.png"));
+    prompts.AnswerSaveFile(png);
+    QTest::mouseClick(window.SaveChartButton, Qt::LeftButton);
+    QCOMPARE(prompts.Last().File.Filter,
+             QStringLiteral("PNG images (*.png);;SVG drawings (*.svg)"));
+    QCOMPARE(QImage(png).size(), window.ChartView->size());
+    const QString svg = m_fixture.Path(QStringLiteral("Results/chart.svg"));
+    prompts.AnswerSaveFile(svg);
+    QTest::mouseClick(window.SaveChartButton, Qt::LeftButton);
+    const QByteArray drawing = MainFormFixture::ReadFile(svg);
+    QVERIFY(drawing.contains("<svg"));
+    QVERIFY(drawing.contains("Measurement"));
+    prompts.AnswerSaveFile(m_fixture.Path(QStringLiteral("Results/chart.gif")));
+    prompts.ExpectError();
+    QTest::mouseClick(window.SaveChartButton, Qt::LeftButton);
+    QVERIFY(prompts.Last().Text.contains(QStringLiteral(".png or .svg")));
+    QVERIFY(!QFileInfo::exists(m_fixture.Path(QStringLiteral("Results/chart.gif"))));
 }
 
 QTEST_MAIN(TestUncertaintyForm)
