@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "analysis/AnovaFigures.h"
-#include "analysis/ComponentDeviations.h"
 #include "analysis/ConfidenceLimits.h"
 #include "analysis/LevelIndexes.h"
 #include "analysis/Quantiles.h"
@@ -39,15 +38,22 @@ double UncertaintyOf(double s, double k, double mean, StatementScale scale)
     return scale == StatementScale::Linear ? 100.0 * k * s / mean : std::exp(k * s);
 }
 
+// A figure that overflowed (values near the float limit, a mean of 0) is
+// shown as not defined rather than as INF or NAN.
+std::optional<double> Finite(double value)
+{
+    return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+}
+
 // Everything of a level but its intervals.
-BlockStatement Skeleton(const std::array<float, kLevelCount>& ms, double mean, int samples,
-                        int analyses, const Design& d, StatementScale scale, double alpha)
+BlockStatement Skeleton(const std::array<float, kLevelCount>& ms,
+                        const std::array<double, kLevelCount>& s, double mean, const Design& d,
+                        StatementScale scale, double alpha)
 {
     BlockStatement block;
     block.Mean = mean;
     if (scale == StatementScale::Log)
         block.GeometricMean = std::exp(mean);
-    const auto s = ComponentDeviations(ms, samples, analyses);
     const double msS = ms[S];
     const double msA = ms[A];
     // Welch-Satterthwaite: Analysis has its own degrees; Sampling on
@@ -64,17 +70,25 @@ BlockStatement Skeleton(const std::array<float, kLevelCount>& ms, double mean, i
         l.Zero = !(s[level] > 0);
         if (level == G)
             continue;
-        l.Uncertainty = UncertaintyOf(s[level], 2.0, mean, scale);
-        if (scale == StatementScale::Log) {
-            l.RangeLower = *block.GeometricMean / *l.Uncertainty;
-            l.RangeUpper = *block.GeometricMean * *l.Uncertainty;
+        l.Uncertainty = Finite(UncertaintyOf(s[level], 2.0, mean, scale));
+        if (scale == StatementScale::Log && l.Uncertainty) {
+            l.RangeLower = Finite(*block.GeometricMean / *l.Uncertainty);
+            l.RangeUpper = Finite(*block.GeometricMean * *l.Uncertainty);
         }
         if (l.Zero || !(nu[level] > 0) || !std::isfinite(nu[level]))
             continue;
         l.DegreesOfFreedom = nu[level];
+        // Below one effective degree of freedom the t point grows without
+        // bound (1.5e13 at 0.09, beyond a double at 3e-4): no figure based on
+        // it means anything, so it is withheld rather than shown.
+        if (nu[level] < kMinimumCoverageDegrees)
+            continue;
         // Two-sided: the point with 1 - alpha below it.
-        l.CoverageFactor = StudentTQuantileBelow(1.0 - alpha, nu[level]);
-        l.UncertaintyT = UncertaintyOf(s[level], *l.CoverageFactor, mean, scale);
+        const double k = StudentTQuantileBelow(1.0 - alpha, nu[level]);
+        if (!std::isfinite(k))
+            continue;
+        l.CoverageFactor = k;
+        l.UncertaintyT = Finite(UncertaintyOf(s[level], k, mean, scale));
     }
     return block;
 }
@@ -86,6 +100,9 @@ StatementInterval Interval(IntervalMethod method, double lower, double upper, bo
 {
     StatementInterval interval;
     interval.Method = method;
+    // Mean squares that overflowed single precision give no limits.
+    if (!std::isfinite(lower) || !std::isfinite(upper))
+        return interval;
     interval.Defined = true;
     interval.Lower = zero ? 0.0 : std::max(0.0, lower);
     interval.Upper = std::max(0.0, upper);
@@ -101,6 +118,16 @@ StatementInterval VarianceInterval(IntervalMethod method, const VarianceLimits& 
                     std::sqrt(std::max(0.0, variance.Upper)), zero, mean, scale);
 }
 
+// The report's standard deviations, so that the statement prints the digits
+// the report prints.
+std::array<double, kLevelCount> ReportDeviations(const AnovaFigures& figures)
+{
+    std::array<double, kLevelCount> s{};
+    for (std::size_t level : {G, S, A, M})
+        s[level] = figures.StandardDeviation[level];
+    return s;
+}
+
 } // namespace
 
 BlockStatement ClassicalBlockStatement(const AnovaFigures& classical, int sites, int samples,
@@ -108,10 +135,16 @@ BlockStatement ClassicalBlockStatement(const AnovaFigures& classical, int sites,
 {
     const Design d = DesignOf(sites, samples, analyses);
     const auto& ms = classical.MeanSquare;
-    BlockStatement block = Skeleton(ms, classical.Mean, samples, analyses, d, scale, alpha);
     const double msG = ms[G];
     const double msS = ms[S];
     const double msA = ms[A];
+    // The report has no classical Measurement level. Its s is the one the
+    // Graybill-Wang interval is for, MS_S / A + (1 - 1/A) MS_A, not the sum
+    // of the floored components: never negative, always inside its interval,
+    // and below s_A where the sampling estimate is negative.
+    std::array<double, kLevelCount> s = ReportDeviations(classical);
+    s[M] = std::sqrt(std::max(0.0, msS / d.A + (1.0 - 1.0 / d.A) * msA));
+    BlockStatement block = Skeleton(ms, s, classical.Mean, d, scale, alpha);
     const VarianceLimits limits[kLevelCount] = {
         MlsDifferenceLimits(1.0 / d.AS, msG, d.NuG, 1.0 / d.AS, msS, d.NuS, alpha),
         MlsDifferenceLimits(1.0 / d.A, msS, d.NuS, 1.0 / d.A, msA, d.NuA, alpha),
@@ -121,10 +154,23 @@ BlockStatement ClassicalBlockStatement(const AnovaFigures& classical, int sites,
     const IntervalMethod methods[kLevelCount] = {
         IntervalMethod::MlsDifference, IntervalMethod::MlsDifference,
         IntervalMethod::ExactChiSquare, IntervalMethod::GraybillWangSum};
+    // An MLS difference whose upper limit is 0 as well is no interval: the
+    // mean square lies so far below the one beneath that nothing is learnt.
+    const char* tooFarBelow[kLevelCount] = {
+        "the geochemical mean square lies too far below the sampling mean square for an "
+        "interval",
+        "the sampling mean square lies too far below the analysis mean square for an interval",
+        nullptr, nullptr};
     for (std::size_t level : {G, S, A, M}) {
         LevelStatement& l = block.Levels[level];
-        l.Intervals.push_back(
-            VarianceInterval(methods[level], limits[level], l.Zero, block.Mean, scale));
+        StatementInterval interval =
+            VarianceInterval(methods[level], limits[level], l.Zero, block.Mean, scale);
+        if (tooFarBelow[level] && interval.Defined && !(interval.Upper > 0)) {
+            interval = StatementInterval{};
+            interval.Method = methods[level];
+            interval.Reason = tooFarBelow[level];
+        }
+        l.Intervals.push_back(interval);
     }
     return block;
 }
@@ -135,7 +181,7 @@ BlockStatement RobustBlockStatement(const AnovaFigures& robust, int sites, int s
 {
     const Design d = DesignOf(sites, samples, analyses);
     BlockStatement block =
-        Skeleton(robust.MeanSquare, robust.Mean, samples, analyses, d, scale, alpha);
+        Skeleton(robust.MeanSquare, ReportDeviations(robust), robust.Mean, d, scale, alpha);
     block.CoverageApproximate = true;
     if (!bootstrap || bootstrap->Cancelled)
         return block;

@@ -2,9 +2,9 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
-#include <vector>
 
+#include "analysis/BootstrapIntervals.h"
+#include "analysis/BootstrapReplicates.h"
 #include "analysis/VarianceLevel.h"
 
 namespace tulve {
@@ -29,22 +29,6 @@ struct BootstrapSettings
     bool operator==(const BootstrapSettings&) const = default;
 };
 
-// Told how many of the analyses are done, on the thread that called
-// RunRobustBootstrap, at start, about every 50 ms and at the end; returning false
-// cancels the bootstrap.
-using BootstrapProgress = std::function<bool(long long done, long long total)>;
-
-// Limits on the robust s of one level; Defined is false when the method cannot
-// form them (BCa with every resample on one side of the estimate).
-struct BootstrapLimits
-{
-    bool Defined = false;
-    double Lower = 0.0;
-    double Upper = 0.0;
-
-    bool operator==(const BootstrapLimits&) const = default;
-};
-
 struct RobustBootstrapResult
 {
     bool Cancelled = false; // then nothing else is filled
@@ -63,8 +47,9 @@ struct RobustBootstrapResult
 };
 
 // The robust analysis rerun on resamples of whole sites, drawn with
-// replacement, each site's block of samples and analyses kept intact; the
-// percentile and the BCa interval at `alpha` per side on each level's robust s.
+// replacement, each site's block of samples and analyses kept intact
+// (RunBootstrapReplicates); the percentile and the BCa interval at `alpha` per
+// side on each level's robust s (PercentileInterval, BcaInterval).
 // Resample b draws its sites from BootstrapStream(seed, b), so the result does
 // not depend on the number of threads. Requires at least 2 sites, samples and
 // analyses and a valid outlier factor (std::invalid_argument otherwise); BCa
@@ -74,9 +59,5 @@ RobustBootstrapResult RunRobustBootstrap(const NestedDataset& data, double outli
                                          float beta, double alpha,
                                          const BootstrapSettings& settings,
                                          const BootstrapProgress& progress = {});
-
-// The p-quantile of sorted values by linear interpolation between order
-// statistics (Hyndman and Fan's type 7): position (n - 1) p from 0.
-double SortedQuantile(const std::vector<double>& sorted, double p);
 
 } // namespace tulve

@@ -1,5 +1,7 @@
 #include "analysis/UncertaintyRun.h"
 
+#include <iomanip>
+#include <sstream>
 #include <stdexcept>
 
 #include "analysis/AnovaFigures.h"
@@ -42,6 +44,56 @@ void AddBootstrapWarnings(const UncertaintyStatement& statement,
         out.push_back("In " + Percent(bootstrap.BoundShare) +
                       " of the resamples a robust iteration stopped at its bound before it "
                       "converged, which makes the bootstrap intervals less trustworthy.");
+}
+
+// Two significant digits, in plain decimals down to 1e-5: a warning names
+// the order of magnitude, not a figure to copy.
+std::string Degrees(double nu)
+{
+    std::ostringstream out;
+    out << std::setprecision(2) << nu;
+    return out.str();
+}
+
+// One warning per block and level whose t-based figures are withheld or rest
+// on very few degrees of freedom, naming the level as the JSON does.
+void AddCoverageWarnings(const char* block, const BlockStatement& statement,
+                         std::vector<std::string>& out)
+{
+    for (std::size_t level : {S, A, M}) {
+        const LevelStatement& l = statement.Levels[level];
+        if (!l.DegreesOfFreedom)
+            continue;
+        const std::string name(LevelName(static_cast<VarianceLevel>(level)));
+        const double nu = *l.DegreesOfFreedom;
+        if (nu < kMinimumCoverageDegrees)
+            out.push_back(name + ": \u03bd_eff = " + Degrees(nu) +
+                          ", too few effective degrees of freedom for a t-based coverage factor (" +
+                          block + "); k and the t-based uncertainty are not given.");
+        else if (nu < kFewCoverageDegrees)
+            out.push_back(name + ": \u03bd_eff = " + Degrees(nu) + " (" + block +
+                          "): k and the t-based uncertainty rest on very few effective degrees "
+                          "of freedom.");
+    }
+}
+
+// The intervals withheld with a reason, and a measurement s below the
+// analysis s, which surprises a reader unless said.
+void AddIntervalWarnings(const char* block, const BlockStatement& statement,
+                         std::vector<std::string>& out)
+{
+    for (std::size_t level : {G, S, A, M})
+        for (const StatementInterval& interval : statement.Levels[level].Intervals)
+            if (!interval.Defined && !interval.Reason.empty())
+                out.push_back(std::string(LevelName(static_cast<VarianceLevel>(level))) + " (" +
+                              block + "): no " + std::string(IntervalMethodName(interval.Method)) +
+                              " interval: " + interval.Reason + ".");
+    const LevelStatement& measurement = statement.Levels[M];
+    const LevelStatement& analysis = statement.Levels[A];
+    if (statement.Levels[S].Zero && measurement.StandardDeviation < analysis.StandardDeviation)
+        out.push_back(std::string("Measurement (") + block +
+                      "): the sampling variance is estimated below 0, so the measurement s is "
+                      "below the analysis s.");
 }
 
 } // namespace
@@ -95,6 +147,9 @@ std::optional<UncertaintyStatement> ComputeUncertaintyStatement(const NestedData
         statement.Bootstrap = summary;
         AddBootstrapWarnings(statement, *bootstrap, statement.Warnings);
     }
+    AddIntervalWarnings("classical", statement.Classical, statement.Warnings);
+    AddCoverageWarnings("classical", statement.Classical, statement.Warnings);
+    AddCoverageWarnings("robust", statement.Robust, statement.Warnings);
     return statement;
 }
 

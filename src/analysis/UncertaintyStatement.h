@@ -20,6 +20,11 @@ inline constexpr double kStatementConfidence = 0.95;
 // Two-sided 95 %: 2.5 % in each tail.
 inline constexpr double kStatementAlpha = 0.025;
 
+// The coverage factor k = t(nu_eff) is given only from this many effective
+// degrees of freedom on, and comes with a warning below kFewCoverageDegrees.
+inline constexpr double kMinimumCoverageDegrees = 1.0;
+inline constexpr double kFewCoverageDegrees = 3.0;
+
 enum class StatementScale : std::uint8_t
 {
     Linear, // the values as they are: U' in percent of the mean
@@ -52,10 +57,15 @@ struct StatementInterval
     double Upper = 0.0;
     double UncertaintyLower = 0.0;
     double UncertaintyUpper = 0.0;
+    // Why an interval is not defined, as a clause ("the sampling mean square
+    // lies too far below ..."); empty when it is, or when the statement's
+    // warnings already say why.
+    std::string Reason;
 
     bool operator==(const StatementInterval&) const = default;
 };
 
+// A figure that is not finite (it overflowed, or the mean is 0) is left empty.
 struct LevelStatement
 {
     // The component is estimated as 0 (its mean square is not above the one
@@ -66,10 +76,12 @@ struct LevelStatement
     std::vector<StatementInterval> Intervals; // the first is the one tables show first
     std::optional<double> Uncertainty;        // U' with k = 2, or F_U
     std::optional<double> DegreesOfFreedom;   // nu (effective, fractional)
-    std::optional<double> CoverageFactor;     // k = t at 0.975 below, nu degrees
-    std::optional<double> UncertaintyT;       // U' with k, or F_U with k: exp(k s)
-    std::optional<double> RangeLower;         // log scale: geometric mean / F_U
-    std::optional<double> RangeUpper;         // log scale: geometric mean x F_U
+    // k = t at 0.975 below, nu degrees; withheld (with UncertaintyT) below
+    // kMinimumCoverageDegrees or where it does not fit a double.
+    std::optional<double> CoverageFactor;
+    std::optional<double> UncertaintyT; // U' with k, or F_U with k: exp(k s)
+    std::optional<double> RangeLower;   // log scale: geometric mean / F_U
+    std::optional<double> RangeUpper;   // log scale: geometric mean x F_U
 
     bool operator==(const LevelStatement&) const = default;
 };

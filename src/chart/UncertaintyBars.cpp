@@ -43,16 +43,22 @@ std::vector<UncertaintyBar> UncertaintyBars(const UncertaintyStatement& statemen
                 bar.TBased = tBased;
                 const std::optional<double> k = tBased ? l.CoverageFactor : 2.0;
                 const std::optional<double> value = tBased ? l.UncertaintyT : l.Uncertainty;
-                if (value && k) {
+                // The chart's scale comes from the bars it draws, so a figure
+                // that is withheld or not finite is not drawn at all.
+                if (value && k && std::isfinite(*value)) {
                     bar.Defined = true;
                     bar.Value = *value;
                     if (interval) {
                         auto through = [&](double s) {
                             return log ? std::exp(*k * s) : 100.0 * *k * s / block->Mean;
                         };
-                        bar.HasWhiskers = true;
-                        bar.Low = through(interval->Lower);
-                        bar.High = through(interval->Upper);
+                        const double low = through(interval->Lower);
+                        const double high = through(interval->Upper);
+                        if (std::isfinite(low) && std::isfinite(high)) {
+                            bar.HasWhiskers = true;
+                            bar.Low = low;
+                            bar.High = high;
+                        }
                     }
                 }
                 bars.push_back(bar);

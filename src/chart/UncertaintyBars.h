@@ -15,7 +15,9 @@ struct UncertaintyBar
     VarianceLevel Level = VarianceLevel::Sampling;
     bool Robust = false;
     bool TBased = false;
-    bool Defined = false; // the figure exists (a t-based figure of a zero component does not)
+    // The figure exists and is finite (a t-based figure of a zero component,
+    // or one whose k is withheld for too few degrees of freedom, does not).
+    bool Defined = false;
     double Value = 0.0;
     bool HasWhiskers = false;
     double Low = 0.0;

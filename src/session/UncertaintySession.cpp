@@ -1,5 +1,7 @@
 #include "session/UncertaintySession.h"
 
+#include <exception>
+
 #include <QMetaObject>
 
 #include "analysis/AnalysisResults.h"
@@ -95,8 +97,16 @@ void UncertaintySession::Prepare()
     UncertaintyRequest request;
     request.Scale = which;
     request.Bootstrap = false;
-    scale.Statement =
-        ComputeUncertaintyStatement(m_run->Data, m_run->OutlierFactor, m_run->Beta, request);
+    // A statistics routine that fails for these data must not end the window:
+    // the statement is then refused, saying so, as the log scale refuses values.
+    try {
+        scale.Statement =
+            ComputeUncertaintyStatement(m_run->Data, m_run->OutlierFactor, m_run->Beta, request);
+    } catch (const std::exception&) {
+        scale.Refusal = QStringLiteral(
+            "The uncertainty statement could not be computed for these data: a statistic of "
+            "the statement is not defined for them. The report's figures are not affected.");
+    }
 }
 
 void UncertaintySession::StartBootstrap()

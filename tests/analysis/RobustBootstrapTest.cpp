@@ -70,16 +70,6 @@ TEST(BootstrapStream, IndexesAreUniformAndInRange)
     EXPECT_EQ(BootstrapStream(3, 3).Index(1), 0);
 }
 
-TEST(SortedQuantile, InterpolatesBetweenOrderStatistics)
-{
-    const std::vector<double> v{1, 2, 3, 4};
-    EXPECT_EQ(SortedQuantile(v, 0.0), 1.0);
-    EXPECT_EQ(SortedQuantile(v, 1.0), 4.0);
-    EXPECT_EQ(SortedQuantile(v, 0.5), 2.5);
-    EXPECT_DOUBLE_EQ(SortedQuantile(v, 0.1), 1.3);
-    EXPECT_EQ(SortedQuantile({7}, 0.975), 7.0);
-}
-
 // The acceptance test of the statement: the same seed gives the same figures,
 // to the last bit, with one thread and with every core.
 TEST(RobustBootstrap, SameSeedSameResultOnAnyNumberOfThreads)

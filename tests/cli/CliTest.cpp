@@ -450,6 +450,41 @@ TEST_F(Cli, JsonAndCsvAddTheStatementWithoutChangingTheRest)
         EXPECT_EQ(std::count(line.begin(), line.end(), ','), columns) << line;
 }
 
+// MS_S 0.8 % above MS_A: t at 0.975 for the Sampling nu_eff of 3e-4 lies
+// beyond the largest double. The statement withholds k instead of aborting.
+TEST_F(Cli, TooFewDegreesWithholdTheCoverageFactorInEveryFormat)
+{
+    const auto file = Fixture("survey.prj", "8\n2\n2\n"
+                                            "S1 96.2 94.5 100.0 102.6\nS2 99.0 99.5 103.2 96.7\n"
+                                            "S3 102.2 103.9 103.3 102.9\nS4 95.1 98.6 97.9 103.6\n"
+                                            "S5 91.3 100.7 92.1 103.3\nS6 97.5 100.3 104.7 108.5\n"
+                                            "S7 95.1 100.6 90.4 99.1\nS8 96.6 103.3 99.5 100.5\n");
+    const std::string path = "'" + file.string() + "'";
+    const Outcome json = Call("--format json --uncertainty --log --bootstrap 0 " + path);
+    ASSERT_EQ(json.Status, 0) << json.Err;
+    const auto sampling = json.Out.find("\"standard_deviation\": 0.2417");
+    ASSERT_NE(sampling, std::string::npos) << json.Out;
+    const std::string level = json.Out.substr(
+        sampling, json.Out.find('}', json.Out.find("range_upper", sampling)) - sampling);
+    EXPECT_NE(level.find("\"degrees_of_freedom\": 0.00031"), std::string::npos) << level;
+    EXPECT_NE(level.find("\"coverage_factor\": null"), std::string::npos) << level;
+    EXPECT_NE(level.find("\"uncertainty_t\": null"), std::string::npos) << level;
+    EXPECT_NE(json.Out.find("\"Sampling: \u03bd_eff = 0.00031, too few effective degrees of "
+                            "freedom for a t-based coverage factor (classical)"),
+              std::string::npos);
+
+    const Outcome csv = Call("--format csv --uncertainty --bootstrap 0 " + path);
+    ASSERT_EQ(csv.Status, 0) << csv.Err;
+    const auto row = csv.Out.find("\nclassical,Sampling,");
+    const std::string line = csv.Out.substr(row + 1, csv.Out.find('\n', row + 1) - row - 1);
+    // degrees_of_freedom, then empty coverage_factor and uncertainty_t.
+    EXPECT_NE(line.find(",0.00031026555,,,no,"), std::string::npos) << line;
+
+    const Outcome text = Call("--uncertainty --bootstrap 0 " + path);
+    EXPECT_EQ(text.Status, 0) << text.Err;
+    EXPECT_NE(text.Out.find(" Warning: Sampling: \u03bd_eff = 0.00031"), std::string::npos);
+}
+
 TEST_F(Cli, LogScaleRefusesValuesNotAboveZeroNamingTheCell)
 {
     const auto file = Fixture("negative.prj", "2\n2\n2\nA 1 2 3 4\nB 5 -6 0 8\n");
