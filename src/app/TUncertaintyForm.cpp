@@ -199,10 +199,12 @@ void TUncertaintyForm::FitToStatement()
 {
     // Wide and tall enough for every column and row of the table and the
     // whole panel beside the chart, at the scale of the screen's fonts.
-    bool& fitted = m_fitted[m_session->LogScale() ? 1 : 0];
-    if (fitted || StatementCells->rowCount() == 0)
+    if (m_userSized || StatementCells->rowCount() == 0)
         return;
-    fitted = true;
+    if (m_fittedSize.isValid() && size() != m_fittedSize) {
+        m_userSized = true;
+        return;
+    }
     const QHeaderView* header = StatementTable->horizontalHeader();
     const int frame = 2 * StatementTable->frameWidth();
     const int tableWidth = header->length() + frame + 2;
@@ -222,6 +224,7 @@ void TUncertaintyForm::FitToStatement()
     const int heightNeeded =
         tableHeight + lowerHeight + fixedHeight + margins.top() + margins.bottom() + 8;
     resize(std::max(width(), widthNeeded), std::max(height(), heightNeeded));
+    m_fittedSize = size();
 }
 
 void TUncertaintyForm::Apply()

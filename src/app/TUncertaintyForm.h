@@ -36,8 +36,9 @@ struct RunRecord;
 // portrait pages; a PDF, also one printed to a file, is made in memory and
 // written as every save is.
 //
-// The first statement it shows on each scale makes the window large enough
-// for every column of the table and the whole panel, without scrolling.
+// Each statement it shows makes the window large enough for every column and
+// row of the table and the whole panel, without scrolling, until the window
+// is sized otherwise.
 //
 // It builds, connects and delegates: the statement and the bootstrap are the
 // UncertaintySession's, which the window owns; every dialog goes through the
@@ -108,6 +109,8 @@ private:
     QString m_resultsFolder;
     QPrinter* m_printer = nullptr;
     std::unique_ptr<QPrinter> m_ownPrinter;
-    // Per scale (values, ln x): whether its first statement has sized the window.
-    bool m_fitted[2] = {false, false};
+    // The size the window last gave itself for its statement; once the user
+    // (or the window manager) sizes it otherwise, it keeps their size.
+    QSize m_fittedSize;
+    bool m_userSized = false;
 };

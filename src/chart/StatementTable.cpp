@@ -141,7 +141,9 @@ StatementTable MakeStatementTable(const UncertaintyStatement& statement)
                 }
                 if (!ci && robust && !geochemical)
                     notes << QStringLiteral("no bootstrap");
-                if (ci && fault != IntervalFault::None)
+                if (ci && fault == IntervalFault::NotFormed && !ci->Reason.empty())
+                    notes << QStringLiteral("no interval: ") + QString::fromStdString(ci->Reason);
+                else if (ci && fault != IntervalFault::None)
                     notes << FaultNote(fault);
                 while (row.size() < table.Columns.size() - 1)
                     row << none;

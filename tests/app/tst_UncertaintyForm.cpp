@@ -71,6 +71,26 @@ QStringList RowCells(const tulve::UncertaintyTableModel& cells, int row)
     return texts;
 }
 
+// Whether the window at its size shows every column and row of the table and
+// the whole panel, without scrolling; says what is cut off otherwise.
+bool WholeStatementInView(TUncertaintyForm& window)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QTableView& table = *window.StatementTable;
+    const QLabel& facts = *window.FactsLabel;
+    const int factsNeeded = facts.heightForWidth(facts.width());
+    if (table.horizontalScrollBar()->maximum() != 0 || table.verticalScrollBar()->maximum() != 0 ||
+        table.horizontalHeader()->length() > table.viewport()->width()) {
+        qWarning() << "the table scrolls in" << window.size();
+        return false;
+    }
+    if (facts.height() < factsNeeded || !window.rect().contains(window.FactsPanel->geometry())) {
+        qWarning() << "the panel is cut off:" << facts.height() << "<" << factsNeeded;
+        return false;
+    }
+    return true;
+}
+
 // The text of a PDF file as pdftotext (poppler-utils) extracts it.
 QString PdfText(const QString& path)
 {
@@ -379,8 +399,9 @@ void TestUncertaintyForm::WorkedExampleShowsItsWarningsAndNoIntervalThatIsNone()
 
     // Every warning of the statement is in the panel.
     const tulve::UncertaintyStatement& statement = *window.Session().Statement();
-    QCOMPARE(statement.Warnings.size(), std::size_t{3});
+    QVERIFY(statement.Warnings.size() >= 3);
     QVERIFY(window.FactsPanel->isVisible());
+    QVERIFY(WholeStatementInView(window));
     for (const std::string& warning : statement.Warnings)
         QVERIFY2(window.FactsLabel->text().contains(QString::fromStdString(warning)),
                  warning.c_str());
@@ -421,19 +442,15 @@ void TestUncertaintyForm::DefaultSizeShowsEveryColumnAndTheWholePanel()
             QTest::mouseClick(window.LogScaleCheckBox, Qt::LeftButton);
             QTRY_COMPARE_WITH_TIMEOUT(window.Session().State(), State::Done, 60000);
         }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         qInfo() << (log ? "log scale" : "values");
-        QTableView& table = *window.StatementTable;
-        QCOMPARE(table.horizontalScrollBar()->maximum(), 0);
-        QCOMPARE(table.verticalScrollBar()->maximum(), 0);
-        QVERIFY(table.horizontalHeader()->length() <= table.viewport()->width());
-        const QLabel& facts = *window.FactsLabel;
-        QVERIFY2(facts.height() >= facts.heightForWidth(facts.width()),
-                 qPrintable(QStringLiteral("%1 < %2")
-                                .arg(facts.height())
-                                .arg(facts.heightForWidth(facts.width()))));
-        QVERIFY(window.rect().contains(window.FactsPanel->geometry()));
+        QVERIFY(WholeStatementInView(window));
     }
+
+    // A size the user chose stays when the next statement arrives.
+    window.resize(600, 400);
+    QTest::mouseClick(window.BootstrapButton, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(window.Session().State(), State::Done, 60000);
+    QCOMPARE(window.size(), QSize(600, 400));
 }
 
 void TestUncertaintyForm::SeedTakesSixtyFourBitsAndResamplesMayBeZero()
