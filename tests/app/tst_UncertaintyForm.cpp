@@ -447,10 +447,11 @@ void TestUncertaintyForm::DefaultSizeShowsEveryColumnAndTheWholePanel()
     }
 
     // A size the user chose stays when the next statement arrives.
-    window.resize(600, 400);
+    window.resize(window.width() - 100, window.height() - 100);
+    const QSize chosen = window.size();
     QTest::mouseClick(window.BootstrapButton, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(window.Session().State(), State::Done, 60000);
-    QCOMPARE(window.size(), QSize(600, 400));
+    QCOMPARE(window.size(), chosen);
 }
 
 void TestUncertaintyForm::SeedTakesSixtyFourBitsAndResamplesMayBeZero()
