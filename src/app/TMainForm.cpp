@@ -580,8 +580,10 @@ void TMainForm::Delegate(void (tulve::ProjectSession::*handler)())
     ((*m_session).*handler)();
     // An open statement window follows the Runs, and New, Open, Import and
     // Close, which end the model the last Run was made on.
-    if (UncertaintyForm && UncertaintyForm->isVisible())
+    if (UncertaintyForm && UncertaintyForm->isVisible()) {
+        UncertaintyForm->SetProjectFile(m_session->ProjectFile());
         UncertaintyForm->ShowRun(m_session->LastRun());
+    }
 }
 
 TMainForm::Page TMainForm::ActivePage() const
@@ -1037,6 +1039,7 @@ void TMainForm::ToolsUncertaintyStatementClick()
         UncertaintyForm->SetResultsFolder(WorkingDir() + QStringLiteral("/Results"));
         UncertaintyForm->SetPrinter(&Printer());
     }
+    UncertaintyForm->SetProjectFile(m_session->ProjectFile());
     UncertaintyForm->ShowRun(m_session->LastRun());
     UncertaintyForm->show();
     UncertaintyForm->raise();

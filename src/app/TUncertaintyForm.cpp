@@ -78,6 +78,15 @@ TUncertaintyForm::TUncertaintyForm(tulve::Prompts& prompts, QWidget* parent)
     SeedEdit->setToolTip(QStringLiteral("Seed of the bootstrap: 0 to 18446744073709551615"));
     SeedEdit->setFixedWidth(
         SeedEdit->fontMetrics().horizontalAdvance(QStringLiteral("18446744073709551615")) + 16);
+    UnitEdit = new QLineEdit(this);
+    UnitEdit->setObjectName(QStringLiteral("UnitEdit"));
+    UnitEdit->setMaxLength(tulve::UncertaintyUnits::kMaxLength);
+    UnitEdit->setPlaceholderText(QStringLiteral("e.g. mg/kg"));
+    UnitEdit->setToolTip(QStringLiteral(
+        "The unit of the values; remembered for this project file in your settings, never "
+        "written into it"));
+    UnitEdit->setFixedWidth(UnitEdit->fontMetrics().horizontalAdvance(QStringLiteral("mg/kg dry")) +
+                            24);
     FactsPanel = new QGroupBox(QStringLiteral("Statement"), this);
     FactsPanel->setObjectName(QStringLiteral("FactsPanel"));
     FactsLabel = new QLabel(FactsPanel);
@@ -118,6 +127,10 @@ TUncertaintyForm::TUncertaintyForm(tulve::Prompts& prompts, QWidget* parent)
     auto* settings = new QHBoxLayout;
     settings->addWidget(LogScaleCheckBox);
     settings->addStretch();
+    auto* unitLabel = new QLabel(QStringLiteral("U&nit:"), this);
+    unitLabel->setBuddy(UnitEdit);
+    settings->addWidget(unitLabel);
+    settings->addWidget(UnitEdit);
     settings->addWidget(new QLabel(QStringLiteral("Resamples:"), this));
     settings->addWidget(ResamplesEdit);
     settings->addWidget(new QLabel(QStringLiteral("Seed:"), this));
@@ -167,6 +180,8 @@ TUncertaintyForm::TUncertaintyForm(tulve::Prompts& prompts, QWidget* parent)
             guard(&TUncertaintyForm::SavePdfButtonClick));
     connect(SaveChartButton, &QPushButton::clicked, this,
             guard(&TUncertaintyForm::SaveChartButtonClick));
+    connect(UnitEdit, &QLineEdit::editingFinished, this,
+            guard(&TUncertaintyForm::UnitEditFinished));
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::close);
     connect(m_session, &UncertaintySession::StatementChanged, this, &TUncertaintyForm::Apply);
     connect(m_session, &UncertaintySession::BootstrapProgress, this,
@@ -181,6 +196,29 @@ void TUncertaintyForm::ShowRun(const tulve::RunRecord* run)
     // A seed being typed keeps the session's last one meanwhile.
     ApplySettings();
     m_session->SetRun(run);
+    Apply();
+}
+
+void TUncertaintyForm::SetProjectFile(const QString& path)
+{
+    if (path == m_projectFile && !path.isEmpty())
+        return;
+    m_projectFile = path;
+    // An unnamed project keeps the unit typed for it until it gets a name.
+    if (!path.isEmpty())
+        m_unit = m_units.UnitFor(path);
+    UnitEdit->setText(m_unit);
+    Apply();
+}
+
+void TUncertaintyForm::UnitEditFinished()
+{
+    const QString unit = tulve::UncertaintyUnits::Clean(UnitEdit->text());
+    UnitEdit->setText(unit);
+    if (unit == m_unit)
+        return;
+    m_unit = unit;
+    m_units.Remember(m_projectFile, unit);
     Apply();
 }
 
@@ -230,11 +268,12 @@ void TUncertaintyForm::FitToStatement()
 void TUncertaintyForm::Apply()
 {
     const tulve::UncertaintyStatement* statement = m_session->Statement();
-    StatementCells->SetStatement(statement);
+    StatementCells->SetStatement(statement, m_unit);
     StatementTable->resizeColumnsToContents();
     StatementTable->resizeRowsToContents();
-    FactsLabel->setText(statement ? tulve::UncertaintyFacts(*statement).join(QLatin1Char('\n'))
-                                  : QString());
+    FactsLabel->setText(statement
+                            ? tulve::UncertaintyFacts(*statement, m_unit).join(QLatin1Char('\n'))
+                            : QString());
     FactsPanel->setVisible(statement != nullptr);
     FitToStatement();
     ChartView->SetBars(statement ? tulve::UncertaintyBars(*statement)
@@ -290,7 +329,7 @@ void TUncertaintyForm::CopyButtonClick()
     // Rows that paste into spreadsheet columns, the panel's facts below them.
     QGuiApplication::clipboard()->setText(
         StatementCells->TabSeparated() + QLatin1Char('\n') +
-        tulve::UncertaintyFacts(*statement).join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        tulve::UncertaintyFacts(*statement, m_unit).join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }
 
 void TUncertaintyForm::SaveButtonClick()
@@ -325,7 +364,7 @@ void TUncertaintyForm::WriteBytes(const QString& path, const QByteArray& bytes, 
 
 std::vector<tulve::StatementDocumentPart> TUncertaintyForm::DocumentParts() const
 {
-    return {{m_session->Statement(), {}}};
+    return {{m_session->Statement(), {}, m_unit}};
 }
 
 void TUncertaintyForm::PrintButtonClick()

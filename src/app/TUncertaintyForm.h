@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include "chart/StatementDocument.h"
+#include "session/UncertaintyUnits.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -30,7 +31,8 @@ struct RunRecord;
 // per level with its confidence interval as whiskers, a panel with the rest of
 // the statement (design, means, bootstrap, warnings), a log-scale switch, the
 // bootstrap's settings (0 resamples: no robust intervals; any seed from 0 to
-// 2^64 - 1), progress and Cancel, Copy and Save as CSV, and Print (also
+// 2^64 - 1), a unit remembered per project file (the expanded uncertainty
+// is then also given in it), progress and Cancel, Copy and Save as CSV, and Print (also
 // Ctrl+P), Save as PDF and Save Chart (PNG or SVG). Print and the PDF show the
 // design, the table, what to quote, the bar chart and the warnings on
 // portrait pages; a PDF, also one printed to a file, is made in memory and
@@ -61,6 +63,9 @@ public:
     // holds here too); it must outlive the window. Without one the window
     // makes its own.
     void SetPrinter(QPrinter* printer) { m_printer = printer; }
+    // The project file the run belongs to, whose unit the window remembers
+    // (UncertaintyUnits); empty for an unnamed project. Shows its unit.
+    void SetProjectFile(const QString& path);
 
     QLabel* MessageLabel = nullptr;
     QTableView* StatementTable = nullptr;
@@ -69,6 +74,7 @@ public:
     QCheckBox* LogScaleCheckBox = nullptr;
     QSpinBox* ResamplesEdit = nullptr;
     QLineEdit* SeedEdit = nullptr;
+    QLineEdit* UnitEdit = nullptr;
     QGroupBox* FactsPanel = nullptr;
     QLabel* FactsLabel = nullptr;
     QPushButton* BootstrapButton = nullptr;
@@ -90,6 +96,7 @@ public Q_SLOTS:
     void PrintButtonClick();
     void SavePdfButtonClick();
     void SaveChartButtonClick();
+    void UnitEditFinished();
 
 private:
     void Apply();
@@ -108,6 +115,9 @@ private:
     tulve::UncertaintySession* m_session = nullptr;
     QString m_resultsFolder;
     QPrinter* m_printer = nullptr;
+    tulve::UncertaintyUnits m_units;
+    QString m_projectFile;
+    QString m_unit;
     std::unique_ptr<QPrinter> m_ownPrinter;
     // The size the window last gave itself for its statement; once the user
     // (or the window manager) sizes it otherwise, it keeps their size.

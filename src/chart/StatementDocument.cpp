@@ -181,7 +181,7 @@ bool PaintStatementDocument(QPagedPaintDevice& device,
                             : QStringLiteral("Uncertainty Statement"),
                         SizedFont(kTitleSize, true), 6);
         pages.Paragraph(QStringLiteral("95 % confidence"), SizedFont(kBodySize), 4);
-        const QStringList facts = UncertaintyFacts(statement);
+        const QStringList facts = UncertaintyFacts(statement, part.Unit);
         QStringList warnings;
         for (const QString& fact : facts) {
             if (fact.startsWith(QStringLiteral("Warning: ")))
@@ -190,7 +190,7 @@ bool PaintStatementDocument(QPagedPaintDevice& device,
                 pages.Paragraph(fact, SizedFont(kBodySize));
         }
         pages.Space(kGap);
-        pages.Table(MakeStatementTable(statement));
+        pages.Table(MakeStatementTable(statement, part.Unit));
         pages.Space(kGap);
         if (!part.Quotable.isEmpty()) {
             pages.Paragraph(QStringLiteral("To quote"), SizedFont(kHeadingSize, true), 4);

@@ -19,6 +19,7 @@ struct StatementDocumentPart
 {
     const UncertaintyStatement* Statement = nullptr;
     QStringList Quotable;
+    QString Unit; // empty: none (MakeStatementTable)
 };
 
 // The printed uncertainty statement, on portrait pages: per part a title, the

@@ -47,8 +47,10 @@ QString FaultNote(IntervalFault fault)
 
 } // namespace
 
-StatementTable MakeStatementTable(const UncertaintyStatement& statement)
+StatementTable MakeStatementTable(const UncertaintyStatement& statement, const QString& unit)
 {
+    const QString inUnit =
+        unit.isEmpty() ? QString() : QStringLiteral(" [") + unit + QLatin1Char(']');
     StatementTable table;
     const bool log = statement.Scale == StatementScale::Log;
     const QString method =
@@ -80,9 +82,9 @@ StatementTable MakeStatementTable(const UncertaintyStatement& statement)
                                                   "ν_eff degrees of freedom; given for "
                                                   "ν_eff ≥ 1")},
              {QStringLiteral("F_U with k"), QStringLiteral("exp(k s)")},
-             {QStringLiteral("GM / F_U"),
+             {QStringLiteral("GM / F_U") + inUnit,
               QStringLiteral("Lower end of the range: geometric mean divided by F_U")},
-             {QStringLiteral("GM × F_U"),
+             {QStringLiteral("GM × F_U") + inUnit,
               QStringLiteral("Upper end of the range: geometric mean times F_U")}};
     else
         table.Columns +=
@@ -98,6 +100,14 @@ StatementTable MakeStatementTable(const UncertaintyStatement& statement)
              {QStringLiteral("U′_t %"),
               QStringLiteral("Relative expanded uncertainty with that k: U′_t = 100 k s / mean, "
                              "in percent")}};
+    // With a unit the linear statement also gives the expanded uncertainty in it.
+    const bool absolute = !log && !unit.isEmpty();
+    if (absolute)
+        table.Columns +=
+            {{QStringLiteral("U (k = 2)") + inUnit,
+              QStringLiteral("Expanded uncertainty U = 2 s, in ") + unit},
+             {QStringLiteral("U_t") + inUnit,
+              QStringLiteral("Expanded uncertainty with the t-based k: U_t = k s, in ") + unit}};
     table.Columns.append({QStringLiteral("Note"),
                           QStringLiteral("Why a figure or interval is shown as \"-\""), false});
 
@@ -132,6 +142,13 @@ StatementTable MakeStatementTable(const UncertaintyStatement& statement)
                 if (first) {
                     row << Figure(l.DegreesOfFreedom) << Figure(l.CoverageFactor)
                         << Figure(l.UncertaintyT);
+                    if (absolute) {
+                        auto times = [&l, geochemical](const std::optional<double>& k) {
+                            return !geochemical && k ? Figure(*k * l.StandardDeviation)
+                                                     : Figure(std::nullopt);
+                        };
+                        row << times(2.0) << times(l.CoverageFactor);
+                    }
                     if (log)
                         row << Figure(l.RangeLower) << Figure(l.RangeUpper);
                     if (l.Zero)

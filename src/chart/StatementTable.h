@@ -41,6 +41,8 @@ struct StatementTable
     bool operator==(const StatementTable&) const = default;
 };
 
-StatementTable MakeStatementTable(const UncertaintyStatement& statement);
+// With a unit, the linear table adds the expanded uncertainty in it (U = 2 s
+// and U_t = k s) and the log table names it with the range's limits.
+StatementTable MakeStatementTable(const UncertaintyStatement& statement, const QString& unit = {});
 
 } // namespace tulve

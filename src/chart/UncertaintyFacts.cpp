@@ -17,17 +17,18 @@ QString Share(double share)
     return QString::fromStdString(FormatFigure(100.0 * share, 4)) + QStringLiteral("\u00a0%");
 }
 
-QString MeanFact(const QString& name, const BlockStatement& block)
+QString MeanFact(const QString& name, const BlockStatement& block, const QString& unit)
 {
+    const QString inUnit = unit.isEmpty() ? QString() : QLatin1Char(' ') + unit;
     if (block.GeometricMean)
         return name + QStringLiteral(": mean of ln x = ") + Figure(block.Mean) +
-               QStringLiteral(", geometric mean (GM) = ") + Figure(*block.GeometricMean);
-    return name + QStringLiteral(": mean = ") + Figure(block.Mean);
+               QStringLiteral(", geometric mean (GM) = ") + Figure(*block.GeometricMean) + inUnit;
+    return name + QStringLiteral(": mean = ") + Figure(block.Mean) + inUnit;
 }
 
 } // namespace
 
-QStringList UncertaintyFacts(const UncertaintyStatement& statement)
+QStringList UncertaintyFacts(const UncertaintyStatement& statement, const QString& unit)
 {
     QStringList facts;
     facts << QStringLiteral("Design: %1 sites × %2 samples × %3 analyses%4")
@@ -37,8 +38,8 @@ QStringList UncertaintyFacts(const UncertaintyStatement& statement)
                  .arg(statement.Scale == StatementScale::Log
                           ? QStringLiteral("; analyses of ln x, F_U = exp(2 s)")
                           : QStringLiteral("; U′ = 200 s / mean, U′_t = 100 k s / mean"));
-    facts << MeanFact(QStringLiteral("Classical"), statement.Classical)
-          << MeanFact(QStringLiteral("Robust"), statement.Robust);
+    facts << MeanFact(QStringLiteral("Classical"), statement.Classical, unit)
+          << MeanFact(QStringLiteral("Robust"), statement.Robust, unit);
     for (const auto& [name, block] : {std::pair{QStringLiteral("classical"), &statement.Classical},
                                       std::pair{QStringLiteral("robust"), &statement.Robust}})
         if (block->CoverageApproximate)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
 namespace tulve {
@@ -11,6 +12,7 @@ struct UncertaintyStatement;
 // block's mean (and geometric mean on the log scale), the approximation note
 // of the robust t-based figures, the bootstrap's resamples, seed, jackknife
 // and shares (or that there was none), then every warning.
-QStringList UncertaintyFacts(const UncertaintyStatement& statement);
+// With a unit, the means (not those of ln x) are given in it.
+QStringList UncertaintyFacts(const UncertaintyStatement& statement, const QString& unit = {});
 
 } // namespace tulve

@@ -2,10 +2,10 @@
 
 namespace tulve {
 
-void UncertaintyTableModel::SetStatement(const UncertaintyStatement* statement)
+void UncertaintyTableModel::SetStatement(const UncertaintyStatement* statement, const QString& unit)
 {
     beginResetModel();
-    m_table = statement ? MakeStatementTable(*statement) : StatementTable{};
+    m_table = statement ? MakeStatementTable(*statement, unit) : StatementTable{};
     endResetModel();
 }
 

@@ -19,8 +19,9 @@ class UncertaintyTableModel : public QAbstractTableModel
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    // Shows `statement`, or nothing for null. The model keeps its own texts.
-    void SetStatement(const UncertaintyStatement* statement);
+    // Shows `statement`, or nothing for null, with the unit if one is given.
+    // The model keeps its own texts.
+    void SetStatement(const UncertaintyStatement* statement, const QString& unit = {});
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -20,8 +20,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "MainFormFixture.h"
@@ -121,6 +123,7 @@ private Q_SLOTS:
     void DefaultSizeShowsEveryColumnAndTheWholePanel();
     void SeedTakesSixtyFourBitsAndResamplesMayBeZero();
     void PrintsAndSavesTheStatementAndItsChart();
+    void UnitIsRememberedPerProjectFileAndNeverWrittenIntoIt();
 
 private:
     // A started main window with the lake-lead example run, and its statement
@@ -128,11 +131,14 @@ private:
     TUncertaintyForm& RunLakeLeadAndOpen();
 
     MainFormFixture m_fixture;
+    QTemporaryDir m_settingsDir;
 };
 
 void TestUncertaintyForm::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // The remembered units go to settings of the test's own, not the user's.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
     QVERIFY2(LakeLeadRows().size() == 12, "examples/lake-lead-12x3x2.prj is missing");
 }
 
@@ -562,6 +568,65 @@ void TestUncertaintyForm::PrintsAndSavesTheStatementAndItsChart()
     QTest::mouseClick(window.SaveChartButton, Qt::LeftButton);
     QVERIFY(prompts.Last().Text.contains(QStringLiteral(".png or .svg")));
     QVERIFY(!QFileInfo::exists(m_fixture.Path(QStringLiteral("Results/chart.gif"))));
+}
+
+void TestUncertaintyForm::UnitIsRememberedPerProjectFileAndNeverWrittenIntoIt()
+{
+    const QString project = m_settingsDir.filePath(QStringLiteral("lake.prj"));
+    QFile::remove(project);
+    QVERIFY(QFile::copy(QStringLiteral(TULVE_EXAMPLES_DIR "/lake-lead-12x3x2.prj"), project));
+    const QByteArray before = MainFormFixture::ReadFile(project);
+    auto openRunAndShow = [this](const QString& file) -> TUncertaintyForm& {
+        m_fixture.Create();
+        TMainForm& form = m_fixture.Form();
+        m_fixture.Prompts().AnswerOpenFile(file);
+        form.FileOpen->trigger();
+        form.RunButton->trigger();
+        form.ToolsUncertaintyStatement->trigger();
+        return *form.UncertaintyForm;
+    };
+    {
+        TUncertaintyForm& window = openRunAndShow(project);
+        QTRY_COMPARE_WITH_TIMEOUT(window.Session().State(), State::Done, 60000);
+        QCOMPARE(window.UnitEdit->text(), QString());
+        window.UnitEdit->setFocus();
+        QTest::keyClicks(window.UnitEdit, QStringLiteral(" mg/kg "));
+        QTest::keyClick(window.UnitEdit, Qt::Key_Return);
+        QCOMPARE(window.UnitEdit->text(), QStringLiteral("mg/kg"));
+
+        // The expanded uncertainty in the unit: U = 2 s and U_t = k s.
+        const tulve::UncertaintyTableModel& cells = *window.StatementCells;
+        QCOMPARE(cells.headerData(12, Qt::Horizontal).toString(),
+                 QStringLiteral("U (k = 2) [mg/kg]"));
+        QCOMPARE(cells.headerData(13, Qt::Horizontal).toString(), QStringLiteral("U_t [mg/kg]"));
+        const int measurement =
+            RowOf(cells, QStringLiteral("Classical"), QStringLiteral("Measurement"));
+        const double s = cells.FullCell(2, measurement).toDouble();
+        const double k = cells.FullCell(10, measurement).toDouble();
+        QVERIFY(qAbs(cells.FullCell(12, measurement).toDouble() - 2 * s) < 1e-7 * s);
+        QVERIFY(qAbs(cells.FullCell(13, measurement).toDouble() - k * s) < 1e-6 * k * s);
+        QCOMPARE(cells.Cell(
+                     12, RowOf(cells, QStringLiteral("Classical"), QStringLiteral("Geochemical"))),
+                 QStringLiteral("-"));
+        QVERIFY(window.FactsLabel->text().contains(QStringLiteral("mean = 41.18417 mg/kg")));
+        QVERIFY(cells.TabSeparated().contains(QStringLiteral("U (k = 2) [mg/kg]")));
+        cleanup();
+    }
+    QCOMPARE(MainFormFixture::ReadFile(project), before);
+
+    // The next session shows it again for this file, and none for another.
+    {
+        TUncertaintyForm& window = openRunAndShow(project);
+        QCOMPARE(window.UnitEdit->text(), QStringLiteral("mg/kg"));
+        QVERIFY(window.StatementCells->headerData(12, Qt::Horizontal)
+                    .toString()
+                    .contains(QStringLiteral("mg/kg")));
+        QTRY_COMPARE_WITH_TIMEOUT(window.Session().State(), State::Done, 60000);
+        cleanup();
+    }
+    TUncertaintyForm& window =
+        openRunAndShow(QStringLiteral(TULVE_EXAMPLES_DIR "/worked-2x2x2.prj"));
+    QCOMPARE(window.UnitEdit->text(), QString());
 }
 
 QTEST_MAIN(TestUncertaintyForm)
