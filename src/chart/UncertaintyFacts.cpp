@@ -64,7 +64,7 @@ QStringList UncertaintyFacts(const UncertaintyStatement& statement, const QStrin
         QStringList zero;
         for (std::size_t level = 0; level < kLevelCount; ++level)
             zero << QString::fromUtf8(LevelName(static_cast<VarianceLevel>(level)).data()) +
-                        QLatin1Char(' ') + Share(b->ZeroShare[level]);
+                        QChar(0x00a0) + Share(b->ZeroShare[level]);
         facts << QStringLiteral("Resamples with a robust component of 0: ") +
                      zero.join(QStringLiteral(", "));
         facts << QStringLiteral("Resamples whose robust iteration stopped at its bound: ") +
