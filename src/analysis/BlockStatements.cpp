@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "analysis/AnovaFigures.h"
 #include "analysis/ConfidenceLimits.h"
@@ -24,10 +25,10 @@ struct Design
     double AS;
 };
 
-Design DesignOf(int sites, int samples, int analyses)
+Design DesignOf(int sites, int samples, int analyses, double degreesScale = 1.0)
 {
-    return {static_cast<double>(sites - 1), static_cast<double>(sites) * (samples - 1),
-            static_cast<double>(sites) * samples * (analyses - 1), static_cast<double>(analyses),
+    return {degreesScale * (sites - 1), degreesScale * sites * (samples - 1),
+            degreesScale * sites * samples * (analyses - 1), static_cast<double>(analyses),
             static_cast<double>(analyses) * samples};
 }
 
@@ -71,6 +72,7 @@ BlockStatement Skeleton(const std::array<float, kLevelCount>& ms,
         if (level == G)
             continue;
         l.Uncertainty = Finite(UncertaintyOf(s[level], 2.0, mean, scale));
+        l.ExpandedK2 = Finite(2.0 * s[level]);
         if (scale == StatementScale::Log && l.Uncertainty) {
             l.RangeLower = Finite(*block.GeometricMean / *l.Uncertainty);
             l.RangeUpper = Finite(*block.GeometricMean * *l.Uncertainty);
@@ -89,6 +91,7 @@ BlockStatement Skeleton(const std::array<float, kLevelCount>& ms,
             continue;
         l.CoverageFactor = k;
         l.UncertaintyT = Finite(UncertaintyOf(s[level], k, mean, scale));
+        l.ExpandedT = Finite(k * s[level]);
     }
     return block;
 }
@@ -118,6 +121,14 @@ StatementInterval VarianceInterval(IntervalMethod method, const VarianceLimits& 
                     std::sqrt(std::max(0.0, variance.Upper)), zero, mean, scale);
 }
 
+// Whether an interval computed in double holds an estimate the report
+// stored in single precision: within the float's rounding of it.
+bool Contains(const StatementInterval& interval, double estimate)
+{
+    const double slack = 4.0 * std::numeric_limits<float>::epsilon() * std::fabs(estimate);
+    return interval.Lower - slack <= estimate && estimate <= interval.Upper + slack;
+}
+
 // The report's standard deviations, so that the statement prints the digits
 // the report prints.
 std::array<double, kLevelCount> ReportDeviations(const AnovaFigures& figures)
@@ -131,9 +142,10 @@ std::array<double, kLevelCount> ReportDeviations(const AnovaFigures& figures)
 } // namespace
 
 BlockStatement ClassicalBlockStatement(const AnovaFigures& classical, int sites, int samples,
-                                       int analyses, StatementScale scale, double alpha)
+                                       int analyses, StatementScale scale, double alpha,
+                                       double degreesScale)
 {
-    const Design d = DesignOf(sites, samples, analyses);
+    const Design d = DesignOf(sites, samples, analyses, degreesScale);
     const auto& ms = classical.MeanSquare;
     const double msG = ms[G];
     const double msS = ms[S];
@@ -187,20 +199,87 @@ BlockStatement RobustBlockStatement(const AnovaFigures& robust, int sites, int s
         return block;
     for (std::size_t level : {G, S, A, M}) {
         LevelStatement& l = block.Levels[level];
+        // A component estimated as 0 has the one-sided interval [0, upper]:
+        // BCa's bias correction, with many resamples tied at 0, puts its
+        // upper limit far too low.
+        if (l.Zero) {
+            const BootstrapLimits& limits = bootstrap->OneSided[level];
+            StatementInterval interval;
+            interval.Method = IntervalMethod::BootstrapPercentile;
+            if (limits.Defined && limits.Upper > 0)
+                interval = Interval(interval.Method, 0.0, limits.Upper, true, block.Mean, scale);
+            else if (limits.Defined)
+                interval.Reason = "nearly every resample gives a component of 0, so no upper "
+                                  "limit can be read";
+            interval.OneSided = true;
+            l.Intervals.push_back(interval);
+            continue;
+        }
         for (const auto& [method, limits] :
              {std::pair{IntervalMethod::BootstrapBca, bootstrap->Bca[level]},
               std::pair{IntervalMethod::BootstrapPercentile, bootstrap->Percentile[level]}}) {
             if (limits.Defined) {
-                l.Intervals.push_back(
-                    Interval(method, limits.Lower, limits.Upper, l.Zero, block.Mean, scale));
+                StatementInterval interval =
+                    Interval(method, limits.Lower, limits.Upper, l.Zero, block.Mean, scale);
+                // Too few distinct resamples (2 sites, say) can give limits
+                // that are no interval around the estimate at all.
+                const char* reason = nullptr;
+                if (interval.Defined && !(interval.Upper > interval.Lower))
+                    reason = "every resample gives the same figure, so the interval has no width";
+                else if (interval.Defined && !Contains(interval, l.StandardDeviation))
+                    reason = "the interval does not contain its own estimate";
+                if (reason) {
+                    interval = StatementInterval{};
+                    interval.Method = method;
+                    interval.Reason = reason;
+                }
+                l.Intervals.push_back(interval);
             } else {
                 StatementInterval undefined;
                 undefined.Method = method;
                 l.Intervals.push_back(undefined);
             }
         }
+        // The recommended interval comes first: BCa where it is defined.
+        std::stable_partition(l.Intervals.begin(), l.Intervals.end(),
+                              [](const StatementInterval& i) { return i.Defined; });
     }
     return block;
+}
+
+FitnessForPurpose JudgeFitness(const BlockStatement& block, StatementScale scale,
+                               const std::optional<double>& target)
+{
+    FitnessForPurpose fit;
+    const double sG = block.Levels[G].StandardDeviation;
+    const double sS = block.Levels[S].StandardDeviation;
+    const LevelStatement& m = block.Levels[M];
+    const double sM = m.StandardDeviation;
+    auto share = [sG](double measurement) -> std::optional<double> {
+        const double total = sG * sG + measurement * measurement;
+        return total > 0 && std::isfinite(total)
+                   ? std::optional<double>(measurement * measurement / total)
+                   : std::nullopt;
+    };
+    fit.MeasurementShare = share(sM);
+    const StatementInterval* interval = m.Intervals.empty() ? nullptr : &m.Intervals.front();
+    if (interval && interval->Defined)
+        fit.MeasurementShareUpper = share(interval->Upper);
+    if (sM > 0 && std::isfinite(sM))
+        // s_S^2 + s_A^2 = s_M^2 up to rounding: a share, at most 1.
+        fit.SamplingShareOfMeasurement = std::min(1.0, sS * sS / (sM * sM));
+    if (fit.MeasurementShare)
+        fit.Met = *fit.MeasurementShare <= kFitMeasurementShare;
+    if (fit.MeasurementShareUpper)
+        fit.MetAtUpperLimit = *fit.MeasurementShareUpper <= kFitMeasurementShare;
+    if (target && scale == StatementScale::Linear) {
+        fit.Target = target;
+        if (m.Uncertainty)
+            fit.TargetMet = *m.Uncertainty <= *target;
+        if (interval && interval->Defined && std::isfinite(interval->UncertaintyUpper))
+            fit.TargetMetAtUpperLimit = interval->UncertaintyUpper <= *target;
+    }
+    return fit;
 }
 
 } // namespace tulve

@@ -13,13 +13,21 @@ struct RobustBootstrapResult;
 
 // Classical intervals: exact chi-square (Analysis), MLS for the differences
 // (Sampling, Geochemical), Graybill-Wang MLS for the sum (Measurement).
+// `degreesScale` multiplies every level's degrees of freedom (below 1 for
+// mean squares less efficient than the classical ones).
 BlockStatement ClassicalBlockStatement(const AnovaFigures& classical, int sites, int samples,
-                                       int analyses, StatementScale scale, double alpha);
+                                       int analyses, StatementScale scale, double alpha,
+                                       double degreesScale = 1.0);
 
 // Robust intervals come from the bootstrap only (BCa first, then percentile);
 // without one a level has none. The t-based figures are marked approximate.
 BlockStatement RobustBlockStatement(const AnovaFigures& robust, int sites, int samples,
                                     int analyses, StatementScale scale, double alpha,
                                     const RobustBootstrapResult* bootstrap);
+
+// The fitness for purpose of a block whose levels are filled, with an
+// optional target U' in percent (judged on the linear scale only).
+FitnessForPurpose JudgeFitness(const BlockStatement& block, StatementScale scale,
+                               const std::optional<double>& target);
 
 } // namespace tulve

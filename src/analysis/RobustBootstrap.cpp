@@ -5,10 +5,18 @@
 #include <stdexcept>
 #include <vector>
 
+#include "analysis/Quantiles.h"
 #include "analysis/RobustAnova.h"
 #include "dataset/NestedDataset.h"
 
 namespace tulve {
+
+double CalibratedBootstrapAlpha(int sites, double alpha)
+{
+    const double n = sites;
+    return StandardNormalProbabilityBelow(-std::sqrt(n / (n - 1.0)) *
+                                          StudentTQuantileBelow(1.0 - alpha, n - 1.0));
+}
 
 RobustBootstrapResult RunRobustBootstrap(const NestedDataset& data, double outlierFactor,
                                          float beta, double alpha,
@@ -61,6 +69,7 @@ RobustBootstrapResult RunRobustBootstrap(const NestedDataset& data, double outli
             continue;
         std::sort(theta.begin(), theta.end());
         result.Percentile[level] = PercentileInterval(theta, alpha);
+        result.OneSided[level] = {true, 0.0, SortedQuantile(theta, 1.0 - 2.0 * alpha)};
 
         if (groups == 0)
             continue;

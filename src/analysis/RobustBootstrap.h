@@ -20,6 +20,15 @@ inline constexpr int kMaxJackknifeGroups = 2000;
 // Fewer sites than this make bootstrap intervals unreliable.
 inline constexpr int kBootstrapMinimumSites = 8;
 
+// The level per side at which the statement reads its bootstrap intervals,
+// for a nominal `alpha` per side: the expanded percentile interval
+// (Hesterberg 2015), Phi(-sqrt(n / (n - 1)) t(1 - alpha; n - 1)) for n sites,
+// which widens the intervals of few sites, where resampling sites makes them
+// too narrow, and hardly those of many: 0.0057 at 8 sites, 0.011 at 12, 0.020
+// at 40 for alpha = 0.025. The coverage study in bench/ chose it. Needs
+// sites >= 2 and 0 < alpha < 0.5.
+double CalibratedBootstrapAlpha(int sites, double alpha);
+
 struct BootstrapSettings
 {
     int Resamples = kDefaultBootstrapResamples; // at least 1
@@ -39,6 +48,9 @@ struct RobustBootstrapResult
     std::array<double, kLevelCount> Estimate{}; // robust s of the data (ComponentDeviations)
     std::array<BootstrapLimits, kLevelCount> Percentile;
     std::array<BootstrapLimits, kLevelCount> Bca;
+    // The 1 - 2 alpha quantile: the upper limit of the one-sided interval
+    // [0, upper] of a component estimated as 0, at the same confidence.
+    std::array<BootstrapLimits, kLevelCount> OneSided;
     std::array<double, kLevelCount> Acceleration{};
     std::array<double, kLevelCount> ZeroShare{};
     double BoundShare = 0.0;

@@ -1,5 +1,7 @@
 #include "analysis/UncertaintyRun.h"
 
+#include <array>
+#include <cmath>
 #include <iomanip>
 #include <sstream>
 #include <stdexcept>
@@ -46,6 +48,45 @@ void AddBootstrapWarnings(const UncertaintyStatement& statement,
                       "converged, which makes the bootstrap intervals less trustworthy.");
 }
 
+// The coverage of the recommended robust intervals that bench/'s coverage
+// study measured on normal data (1000 surveys of 8 and of 12 sites x 2 x 2,
+// 2000 resamples), by level: where it falls short of the promised 95 % by
+// more than the study's own error, the statement says how far.
+struct MeasuredCoverage
+{
+    int Sites;
+    std::array<double, kLevelCount> Coverage;
+};
+constexpr MeasuredCoverage kMeasuredCoverage[] = {
+    {8, {0.913, 0.922, 0.939, 0.936}},
+    {12, {0.953, 0.927, 0.955, 0.933}},
+};
+constexpr double kCoverageShortfall = 0.93;
+
+void AddRobustCoverageWarnings(const UncertaintyStatement& statement, std::vector<std::string>& out)
+{
+    // From 8 sites on: fewer have a warning of their own, and from 40 on the
+    // study found every level at its promise.
+    const MeasuredCoverage* row = nullptr;
+    for (const MeasuredCoverage& candidate : kMeasuredCoverage)
+        if (statement.Sites >= candidate.Sites && statement.Sites < 40)
+            row = &candidate;
+    if (!row)
+        return;
+    for (std::size_t level : {G, S, A, M}) {
+        const auto& intervals = statement.Robust.Levels[level].Intervals;
+        if (intervals.empty() || !intervals.front().Defined)
+            continue;
+        const long percent = std::lround(100.0 * row->Coverage[level]);
+        if (percent >= std::lround(100.0 * kCoverageShortfall))
+            continue;
+        out.push_back(std::string(LevelName(static_cast<VarianceLevel>(level))) +
+                      " (robust): with " + std::to_string(row->Sites) +
+                      " sites this 95 % interval covered about " + std::to_string(percent) +
+                      " % in simulation.");
+    }
+}
+
 // Two significant digits, in plain decimals down to 1e-5: a warning names
 // the order of magnitude, not a figure to copy.
 std::string Degrees(double nu)
@@ -86,8 +127,16 @@ void AddIntervalWarnings(const char* block, const BlockStatement& statement,
         for (const StatementInterval& interval : statement.Levels[level].Intervals)
             if (!interval.Defined && !interval.Reason.empty())
                 out.push_back(std::string(LevelName(static_cast<VarianceLevel>(level))) + " (" +
-                              block + "): no " + std::string(IntervalMethodName(interval.Method)) +
+                              block + "): no " + (interval.OneSided ? "one-sided " : "") +
+                              std::string(IntervalMethodName(interval.Method)) +
                               " interval: " + interval.Reason + ".");
+    for (std::size_t level : {G, S, A, M}) {
+        const auto& intervals = statement.Levels[level].Intervals;
+        if (!intervals.empty() && intervals.front().OneSided && intervals.front().Defined)
+            out.push_back(std::string(LevelName(static_cast<VarianceLevel>(level))) + " (" + block +
+                          "): the component is estimated as 0; its interval is the one-sided "
+                          "bootstrap percentile interval [0, upper].");
+    }
     const LevelStatement& measurement = statement.Levels[M];
     const LevelStatement& analysis = statement.Levels[A];
     if (statement.Levels[S].Zero && measurement.StandardDeviation < analysis.StandardDeviation)
@@ -129,13 +178,17 @@ std::optional<UncertaintyStatement> ComputeUncertaintyStatement(const NestedData
 
     std::optional<RobustBootstrapResult> bootstrap;
     if (request.Bootstrap) {
-        bootstrap = RunRobustBootstrap(work, outlierFactor, beta, kStatementAlpha, request.Settings,
-                                       progress);
+        bootstrap = RunRobustBootstrap(work, outlierFactor, beta,
+                                       CalibratedBootstrapAlpha(n, kStatementAlpha),
+                                       request.Settings, progress);
         if (bootstrap->Cancelled)
             return std::nullopt;
     }
+    statement.Unit = request.Unit;
+    statement.Classical.Fitness = JudgeFitness(statement.Classical, request.Scale, request.Target);
     statement.Robust = RobustBlockStatement(robust, n, s, a, request.Scale, kStatementAlpha,
                                             bootstrap ? &*bootstrap : nullptr);
+    statement.Robust.Fitness = JudgeFitness(statement.Robust, request.Scale, request.Target);
     if (bootstrap) {
         BootstrapSummary summary;
         summary.Resamples = bootstrap->Resamples;
@@ -146,9 +199,11 @@ std::optional<UncertaintyStatement> ComputeUncertaintyStatement(const NestedData
         summary.BoundShare = bootstrap->BoundShare;
         statement.Bootstrap = summary;
         AddBootstrapWarnings(statement, *bootstrap, statement.Warnings);
+        AddRobustCoverageWarnings(statement, statement.Warnings);
     }
     AddIntervalWarnings("classical", statement.Classical, statement.Warnings);
     AddCoverageWarnings("classical", statement.Classical, statement.Warnings);
+    AddIntervalWarnings("robust", statement.Robust, statement.Warnings);
     AddCoverageWarnings("robust", statement.Robust, statement.Warnings);
     return statement;
 }

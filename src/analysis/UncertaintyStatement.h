@@ -61,6 +61,9 @@ struct StatementInterval
     // lies too far below ..."); empty when it is, or when the statement's
     // warnings already say why.
     std::string Reason;
+    // [0, upper] with the whole confidence on the upper limit: the interval of
+    // a robust component estimated as 0.
+    bool OneSided = false;
 
     bool operator==(const StatementInterval&) const = default;
 };
@@ -82,8 +85,34 @@ struct LevelStatement
     std::optional<double> UncertaintyT; // U' with k, or F_U with k: exp(k s)
     std::optional<double> RangeLower;   // log scale: geometric mean / F_U
     std::optional<double> RangeUpper;   // log scale: geometric mean x F_U
+    // In the unit of the values (of ln x on the log scale): U = 2 s and
+    // U_t = k s; neither for the Geochemical level, U_t not where k is withheld.
+    std::optional<double> ExpandedK2;
+    std::optional<double> ExpandedT;
 
     bool operator==(const LevelStatement&) const = default;
+};
+
+// The guide's criterion: the measurement variance at most this share of the
+// total variance.
+inline constexpr double kFitMeasurementShare = 0.2;
+
+// Whether a block's measurement uncertainty fits its purpose. s_M is the
+// block's Measurement s; "upper" puts s_M at the upper limit of its
+// recommended interval. Empty where a figure is not defined; the target
+// figures only with a target, and on the linear scale.
+struct FitnessForPurpose
+{
+    std::optional<double> MeasurementShare;           // s_M^2 / (s_G^2 + s_M^2)
+    std::optional<double> MeasurementShareUpper;      // the same at the upper limit of s_M
+    std::optional<double> SamplingShareOfMeasurement; // s_S^2 / s_M^2
+    std::optional<bool> Met;                          // share <= kFitMeasurementShare
+    std::optional<bool> MetAtUpperLimit;
+    std::optional<double> Target;              // P, the target U' in percent
+    std::optional<bool> TargetMet;             // U' (k = 2) of Measurement <= P
+    std::optional<bool> TargetMetAtUpperLimit; // the upper U' of its interval <= P
+
+    bool operator==(const FitnessForPurpose&) const = default;
 };
 
 // One block (classical or robust) on one scale. The Geochemical level has s
@@ -97,6 +126,7 @@ struct BlockStatement
     // approximate.
     bool CoverageApproximate = false;
     std::array<LevelStatement, kLevelCount> Levels;
+    FitnessForPurpose Fitness;
 
     bool operator==(const BlockStatement&) const = default;
 };
@@ -123,6 +153,7 @@ struct UncertaintyStatement
     int Analyses = 0;
     BlockStatement Classical;
     BlockStatement Robust;
+    std::string Unit;                          // of the values, as the user gave it; empty: none
     std::optional<BootstrapSummary> Bootstrap; // empty: no bootstrap was asked for
     std::vector<std::string> Warnings;         // full sentences, in the order found
 

@@ -3,6 +3,7 @@
 #include "analysis/RobustAnova.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace tulve {
 
@@ -42,7 +43,8 @@ std::string CliUsage()
 {
     return "Usage: tulve-cli [--factor F] [--format report|json|csv] [--chart OUT_FILE]\n"
            "                 [--uncertainty] [--log] [--bootstrap B] [--seed S] [--threads T]\n"
-           "                 [--statement-pdf OUT_FILE] PROJECT_FILE\n"
+           "                 [--unit TEXT] [--target P] [--statement-pdf OUT_FILE]\n"
+           "                 PROJECT_FILE\n"
            "\n"
            "Analyses the balanced nested design held in a TULVE project file (.prj) with the\n"
            "classical and the robust nested analysis of variance, exactly as a Run in TULVE\n"
@@ -72,6 +74,12 @@ std::string CliUsage()
            "                   (default 1); the statement reports it\n"
            "  --threads T      threads of the bootstrap (default 0: every core); the result\n"
            "                   is the same with any number\n"
+           "  --unit TEXT      the unit of the values (\"mg/kg\"): the statement adds each\n"
+           "                   level's expanded uncertainty U = 2 s and U_t = k s in it, and\n"
+           "                   its sentences give the mean and U in it\n"
+           "  --target P       a target relative uncertainty in percent (above 0): the\n"
+           "                   statement's fitness for purpose says whether the measurement\n"
+           "                   U' (k = 2), and the upper limit of its interval, meet it\n"
            "  --statement-pdf OUT_FILE\n"
            "                   also write the uncertainty statement as the window prints it\n"
            "                   (design, table, bar chart, warnings; with --log the log-scale\n"
@@ -214,6 +222,29 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& argume
             options.Threads = *threads;
             continue;
         }
+        if (is("--unit")) {
+            const auto value = valueOf("--unit");
+            if (!value)
+                return std::nullopt;
+            if (value->empty() || value->find_first_of("\r\n") != std::string::npos) {
+                error = "--unit needs a unit on one line, such as mg/kg";
+                return std::nullopt;
+            }
+            options.Unit = *value;
+            continue;
+        }
+        if (is("--target")) {
+            const auto value = valueOf("--target");
+            if (!value)
+                return std::nullopt;
+            const auto target = ParseFactor(*value);
+            if (!target || !std::isfinite(*target) || !(*target > 0)) {
+                error = "--target must be a percentage above 0, not \"" + *value + "\"";
+                return std::nullopt;
+            }
+            options.Target = *target;
+            continue;
+        }
         if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
             error = "unknown option " + argument;
             return std::nullopt;
@@ -231,9 +262,10 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& argume
         return std::nullopt;
     }
     if (!options.Uncertainty && !options.LogScale &&
-        (options.Resamples || options.Seed || options.Threads != 0)) {
-        error = "--bootstrap, --seed and --threads set the uncertainty statement: add "
-                "--uncertainty or --log";
+        (options.Resamples || options.Seed || options.Threads != 0 || !options.Unit.empty() ||
+         options.Target)) {
+        error = "--bootstrap, --seed, --threads, --unit and --target set the uncertainty "
+                "statement: add --uncertainty or --log";
         return std::nullopt;
     }
     return options;

@@ -3,6 +3,7 @@
 #include "analysis/AnalysisResults.h"
 #include "analysis/PrecisionWarning.h"
 #include "analysis/RobustAnova.h"
+#include "analysis/StatementSentences.h"
 #include "analysis/UncertaintyText.h"
 #include "dataset/NestedDataset.h"
 #include "files/PrintableText.h"
@@ -146,7 +147,9 @@ std::string StatementBlock(const BlockStatement& block, const std::string& inden
                    ", \"upper\": " + limit(interval.Upper) + ", \"uncertainty_lower\": " +
                    (uncertainty ? limit(interval.UncertaintyLower) : "null") +
                    ", \"uncertainty_upper\": " +
-                   (uncertainty ? limit(interval.UncertaintyUpper) : "null") + "}";
+                   (uncertainty ? limit(interval.UncertaintyUpper) : "null") +
+                   ", \"one_sided\": " + Bool(interval.OneSided) + ", \"reason\": " +
+                   (interval.Reason.empty() ? std::string("null") : Quoted(interval.Reason)) + "}";
         }
         out += "],\n";
         out += inner + "\"uncertainty_k2\": " + Optional(level.Uncertainty) + ",\n";
@@ -154,11 +157,30 @@ std::string StatementBlock(const BlockStatement& block, const std::string& inden
         out += inner + "\"coverage_factor\": " + Optional(level.CoverageFactor) + ",\n";
         out += inner + "\"uncertainty_t\": " + Optional(level.UncertaintyT) + ",\n";
         out += inner + "\"range_lower\": " + Optional(level.RangeLower) + ",\n";
-        out += inner + "\"range_upper\": " + Optional(level.RangeUpper) + "\n";
+        out += inner + "\"range_upper\": " + Optional(level.RangeUpper) + ",\n";
+        out += inner + "\"expanded_uncertainty_k2\": " + Optional(level.ExpandedK2) + ",\n";
+        out += inner + "\"expanded_uncertainty_t\": " + Optional(level.ExpandedT) + "\n";
         out += in + "  }" + (l + 1 < kLevelCount ? ",\n" : "\n");
     }
     out += in + "}\n" + indent + "}";
     return out;
+}
+
+std::string OptionalBool(const std::optional<bool>& value)
+{
+    return value ? Bool(*value) : "null";
+}
+
+std::string Fitness(const FitnessForPurpose& f)
+{
+    return "{\"measurement_share\": " + Optional(f.MeasurementShare) +
+           ", \"measurement_share_upper\": " + Optional(f.MeasurementShareUpper) +
+           ", \"sampling_share_of_measurement\": " + Optional(f.SamplingShareOfMeasurement) +
+           ", \"met\": " + OptionalBool(f.Met) +
+           ", \"met_at_upper_limit\": " + OptionalBool(f.MetAtUpperLimit) +
+           ", \"target\": " + Optional(f.Target) +
+           ", \"target_met\": " + OptionalBool(f.TargetMet) +
+           ", \"target_met_at_upper_limit\": " + OptionalBool(f.TargetMetAtUpperLimit) + "}";
 }
 
 std::string Statement(const UncertaintyStatement& statement, const std::string& indent)
@@ -172,6 +194,9 @@ std::string Statement(const UncertaintyStatement& statement, const std::string& 
            (log ? "F_U = exp(2 s) of ln x; with k: exp(k s)"
                 : "U' = 200 s / mean in percent; with k: 100 k s / mean") +
            "\",\n";
+    out += in +
+           "\"unit\": " + (statement.Unit.empty() ? std::string("null") : Quoted(statement.Unit)) +
+           ",\n";
     out += in + "\"classical\": " + StatementBlock(statement.Classical, in) + ",\n";
     out += in + "\"robust\": " + StatementBlock(statement.Robust, in) + ",\n";
     out += in + "\"bootstrap\": ";
@@ -191,7 +216,12 @@ std::string Statement(const UncertaintyStatement& statement, const std::string& 
     out += ",\n" + in + "\"warnings\": [";
     for (std::size_t w = 0; w < statement.Warnings.size(); ++w)
         out += std::string(w ? ", " : "") + Quoted(statement.Warnings[w]);
-    out += "]\n" + indent + "}";
+    out += "],\n";
+    out += in + "\"statement_text\": {\"classical\": " + Quoted(BlockSentences(statement, false)) +
+           ", \"robust\": " + Quoted(BlockSentences(statement, true)) + "},\n";
+    out += in + "\"fitness_for_purpose\": {\"classical\": " + Fitness(statement.Classical.Fitness) +
+           ", \"robust\": " + Fitness(statement.Robust.Fitness) + "}\n";
+    out += indent + "}";
     return out;
 }
 

@@ -39,6 +39,8 @@ std::optional<tulve::UncertaintyStatement> Statement(const tulve::NestedDataset&
         request.Settings.Resamples = resamples;
     request.Settings.Seed = options.Seed.value_or(tulve::kDefaultBootstrapSeed);
     request.Settings.Threads = options.Threads;
+    request.Unit = options.Unit;
+    request.Target = options.Target;
     tulve::BootstrapProgress progress;
     if (::isatty(STDERR_FILENO)) {
         const char* what =

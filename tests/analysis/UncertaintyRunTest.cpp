@@ -195,9 +195,10 @@ TEST(UncertaintyStatement, StatementStandardDeviationsAreTheReports)
         ComputeRobustAnova(data, classical, kDefaultOutlierFactor, kConsistencyConstant, robust);
         for (std::size_t level : {G, S, A, M}) {
             SCOPED_TRACE(level);
-            if (level != M)
+            if (level != M) {
                 EXPECT_EQ(FormatFigure(statement.Classical.Levels[level].StandardDeviation),
                           FormatFigure(classical.StandardDeviation[level]));
+            }
             EXPECT_EQ(FormatFigure(statement.Robust.Levels[level].StandardDeviation),
                       FormatFigure(robust.StandardDeviation[level]));
         }
@@ -435,6 +436,37 @@ TEST(UncertaintyStatement, RandomSurveysNeverGiveAnAbsurdCoverageFactor)
     }
     // The surveys reach the guard, or the test proves nothing.
     EXPECT_GT(withheld, 0);
+}
+
+// The robust intervals of 8 to 39 sites say how far their measured coverage
+// falls short; 40 sites keep their promise and fewer than 8 have their own
+// warning.
+TEST(UncertaintyStatement, RobustIntervalsSayTheirMeasuredCoverage)
+{
+    struct Case
+    {
+        const char* name;
+        NestedDataset data;
+        std::size_t shortfalls;
+    };
+    const Case cases[] = {
+        {"8 sites", SurveyWithTinySamplingDegrees(), 2},
+        {"40 sites",
+         ReadProjectFile(std::filesystem::path(TULVE_EXAMPLES_DIR "/soil-copper-40x2x2.prj"))
+             .value(),
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const UncertaintyStatement statement =
+            Statement(c.data, StatementScale::Linear, BootstrapSettings{200, 1, 0});
+        EXPECT_EQ(WarningsNaming(statement, " interval covered about "), c.shortfalls);
+        if (c.shortfalls > 0) {
+            EXPECT_EQ(WarningsNaming(statement, "Geochemical (robust): with 8 sites this 95 % "
+                                                "interval covered about 91 % in simulation."),
+                      1u);
+        }
+    }
 }
 
 } // namespace

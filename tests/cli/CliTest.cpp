@@ -344,7 +344,13 @@ TEST_F(Cli, WrongUsageExitsTwo)
                             "--log --seed 18446744073709551616 x.prj",
                             "--uncertainty --threads many x.prj",
                             "--bootstrap 100 x.prj",
-                            "--seed 7 x.prj"};
+                            "--seed 7 x.prj",
+                            "--unit mg/kg x.prj",
+                            "--uncertainty --unit '' x.prj",
+                            "--uncertainty --target 0 x.prj",
+                            "--uncertainty --target -5 x.prj",
+                            "--uncertainty --target abc x.prj",
+                            "--target 20 x.prj"};
     for (const char* arguments : usages) {
         SCOPED_TRACE(arguments);
         const Outcome run = Call(arguments);
@@ -483,6 +489,48 @@ TEST_F(Cli, TooFewDegreesWithholdTheCoverageFactorInEveryFormat)
     const Outcome text = Call("--uncertainty --bootstrap 0 " + path);
     EXPECT_EQ(text.Status, 0) << text.Err;
     EXPECT_NE(text.Out.find(" Warning: Sampling: \u03bd_eff = 0.00031"), std::string::npos);
+}
+
+// What a report needs: the unit, the expanded uncertainty in it, the
+// sentence to quote and the fitness verdicts, in every format.
+TEST_F(Cli, UnitAndTargetReachEveryFormat)
+{
+    const std::string args = "--uncertainty --unit mg/kg --target 20 --bootstrap 200 '" +
+                             std::string(TULVE_EXAMPLES_DIR "/soil-copper-40x2x2.prj") + "'";
+    const Outcome json = Call("--format json " + args);
+    ASSERT_EQ(json.Status, 0) << json.Err;
+    for (const char* piece : {
+             "\"unit\": \"mg/kg\"",
+             "\"expanded_uncertainty_k2\": 87.282",
+             "\"statement_text\": {\"classical\": \"Measurement uncertainty (classical): "
+             "U\u2032 = 180 % (95 % CI 160 % to 220 %), k = 2; with k = 1.99 from \u03bd_eff = "
+             "93, U\u2032 = 180 %; mean 47 \u00b1 87 mg/kg (k = 2).",
+             "\"fitness_for_purpose\": {\"classical\": {\"measurement_share\": 0.42",
+             "\"met\": false, \"met_at_upper_limit\": false, \"target\": 20, \"target_met\": "
+             "false",
+             // The robust block: recommended BCa first, then the percentile interval.
+             "\"intervals\": [{\"method\": \"bootstrap_bca\"",
+         })
+        EXPECT_NE(json.Out.find(piece), std::string::npos) << piece;
+
+    const Outcome csv = Call("--format csv " + args);
+    ASSERT_EQ(csv.Status, 0) << csv.Err;
+    const std::string header = csv.Out.substr(0, csv.Out.find('\n'));
+    EXPECT_NE(header.find(",unit,expanded_uncertainty_k2,expanded_uncertainty_t,"
+                          "interval_one_sided,measurement_share,measurement_share_upper,"
+                          "sampling_share_of_measurement,fitness_met,"
+                          "fitness_met_at_upper_limit,target,target_met,"
+                          "target_met_at_upper_limit"),
+              std::string::npos)
+        << header;
+    EXPECT_NE(csv.Out.find(",mg/kg,87.282793,86.663907,no,"), std::string::npos) << csv.Out;
+
+    const Outcome text = Call(args);
+    ASSERT_EQ(text.Status, 0) << text.Err;
+    EXPECT_NE(text.Out.find(" Measurement  U = 2 s = 87.282793 mg/kg, U_t = k s = 86.663907 "
+                            "mg/kg\n"),
+              std::string::npos);
+    EXPECT_NE(text.Out.find("target U\u2032 \u2264 20 %: not met"), std::string::npos);
 }
 
 TEST_F(Cli, LogScaleRefusesValuesNotAboveZeroNamingTheCell)
@@ -626,6 +674,14 @@ TEST(CliOptions, ParsesEveryOption)
     EXPECT_EQ(statement->Resamples, 0);
     EXPECT_EQ(statement->Seed, UINT64_MAX);
     EXPECT_EQ(statement->Threads, 2);
+    EXPECT_EQ(statement->Unit, "");
+    EXPECT_FALSE(statement->Target);
+
+    const auto report =
+        ParseCliOptions({"--uncertainty", "--unit=mg/kg", "--target", "12.5", "x.prj"}, error);
+    ASSERT_TRUE(report) << error;
+    EXPECT_EQ(report->Unit, "mg/kg");
+    EXPECT_EQ(report->Target, 12.5);
 
     const auto pdf = ParseCliOptions({"--statement-pdf=s.pdf", "--seed", "3", "x.prj"}, error);
     ASSERT_TRUE(pdf) << error;
