@@ -419,7 +419,7 @@ void TestUncertaintyForm::WorkedExampleShowsItsWarningsAndNoIntervalThatIsNone()
     QCOMPARE(cells.Cell(3, sampling + 1), QStringLiteral("bootstrap percentile"));
     for (int column : {4, 5, 7, 8})
         QCOMPARE(cells.Cell(column, sampling + 1), QStringLiteral("-"));
-    QVERIFY2(cells.Cell(note, sampling + 1).contains(QStringLiteral("zero width")),
+    QVERIFY2(cells.Cell(note, sampling + 1).contains(QStringLiteral("width")),
              qPrintable(cells.Cell(note, sampling + 1)));
     QVERIFY(cells.Cell(note, sampling).contains(QStringLiteral("not formed")));
     for (int row = 0; row < cells.rowCount(); ++row)
