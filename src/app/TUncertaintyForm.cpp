@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -87,6 +88,28 @@ TUncertaintyForm::TUncertaintyForm(tulve::Prompts& prompts, QWidget* parent)
         "written into it"));
     UnitEdit->setFixedWidth(UnitEdit->fontMetrics().horizontalAdvance(QStringLiteral("mg/kg dry")) +
                             24);
+    TargetEdit = new QDoubleSpinBox(this);
+    TargetEdit->setObjectName(QStringLiteral("TargetEdit"));
+    TargetEdit->setRange(0, 1000);
+    TargetEdit->setDecimals(1);
+    TargetEdit->setSuffix(QStringLiteral(" %"));
+    TargetEdit->setSpecialValueText(QStringLiteral("none"));
+    TargetEdit->setValue(0);
+    TargetEdit->setToolTip(QStringLiteral(
+        "A target relative uncertainty P: met when the measurement U′ (k = 2) is at most P"));
+    QuotePanel = new QGroupBox(QStringLiteral("To quote"), this);
+    QuotePanel->setObjectName(QStringLiteral("QuotePanel"));
+    SentenceLabel = new QLabel(QuotePanel);
+    SentenceLabel->setObjectName(QStringLiteral("SentenceLabel"));
+    SentenceLabel->setWordWrap(true);
+    SentenceLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    SentenceLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    CopySentenceButton = new QPushButton(QStringLiteral("Copy Se&ntences"), QuotePanel);
+    CopySentenceButton->setObjectName(QStringLiteral("CopySentenceButton"));
+    CopySentenceButton->setAutoDefault(false);
+    auto* quoteLayout = new QHBoxLayout(QuotePanel);
+    quoteLayout->addWidget(SentenceLabel, 1);
+    quoteLayout->addWidget(CopySentenceButton, 0, Qt::AlignTop);
     FactsPanel = new QGroupBox(QStringLiteral("Statement"), this);
     FactsPanel->setObjectName(QStringLiteral("FactsPanel"));
     FactsLabel = new QLabel(FactsPanel);
@@ -131,6 +154,10 @@ TUncertaintyForm::TUncertaintyForm(tulve::Prompts& prompts, QWidget* parent)
     unitLabel->setBuddy(UnitEdit);
     settings->addWidget(unitLabel);
     settings->addWidget(UnitEdit);
+    auto* targetLabel = new QLabel(QStringLiteral("&Target U′:"), this);
+    targetLabel->setBuddy(TargetEdit);
+    settings->addWidget(targetLabel);
+    settings->addWidget(TargetEdit);
     settings->addWidget(new QLabel(QStringLiteral("Resamples:"), this));
     settings->addWidget(ResamplesEdit);
     settings->addWidget(new QLabel(QStringLiteral("Seed:"), this));
@@ -151,6 +178,7 @@ TUncertaintyForm::TUncertaintyForm(tulve::Prompts& prompts, QWidget* parent)
     layout->addLayout(settings);
     layout->addWidget(MessageLabel);
     layout->addWidget(StatementTable, 3);
+    layout->addWidget(QuotePanel);
     auto* lower = new QHBoxLayout;
     lower->addWidget(ChartView, 3);
     lower->addWidget(FactsPanel, 2);
@@ -182,6 +210,10 @@ TUncertaintyForm::TUncertaintyForm(tulve::Prompts& prompts, QWidget* parent)
             guard(&TUncertaintyForm::SaveChartButtonClick));
     connect(UnitEdit, &QLineEdit::editingFinished, this,
             guard(&TUncertaintyForm::UnitEditFinished));
+    connect(TargetEdit, &QDoubleSpinBox::valueChanged, this,
+            guard(&TUncertaintyForm::TargetEditChanged));
+    connect(CopySentenceButton, &QPushButton::clicked, this,
+            guard(&TUncertaintyForm::CopySentenceButtonClick));
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::close);
     connect(m_session, &UncertaintySession::StatementChanged, this, &TUncertaintyForm::Apply);
     connect(m_session, &UncertaintySession::BootstrapProgress, this,
@@ -206,20 +238,39 @@ void TUncertaintyForm::SetProjectFile(const QString& path)
     m_projectFile = path;
     // An unnamed project keeps the unit typed for it until it gets a name.
     if (!path.isEmpty())
-        m_unit = m_units.UnitFor(path);
-    UnitEdit->setText(m_unit);
-    Apply();
+        UnitEdit->setText(m_units.UnitFor(path));
+    ApplyUnitAndTarget();
+}
+
+void TUncertaintyForm::ApplyUnitAndTarget()
+{
+    const double target = TargetEdit->value();
+    m_session->SetUnitAndTarget(UnitEdit->text(),
+                                target > 0 ? std::optional<double>(target) : std::nullopt);
+}
+
+void TUncertaintyForm::TargetEditChanged()
+{
+    ApplyUnitAndTarget();
+}
+
+void TUncertaintyForm::CopySentenceButtonClick()
+{
+    const tulve::UncertaintyStatement* statement = m_session->Statement();
+    if (!statement)
+        return;
+    QGuiApplication::clipboard()->setText(
+        tulve::QuotableSentences(*statement).join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }
 
 void TUncertaintyForm::UnitEditFinished()
 {
     const QString unit = tulve::UncertaintyUnits::Clean(UnitEdit->text());
     UnitEdit->setText(unit);
-    if (unit == m_unit)
+    if (unit == m_session->Unit())
         return;
-    m_unit = unit;
     m_units.Remember(m_projectFile, unit);
-    Apply();
+    ApplyUnitAndTarget();
 }
 
 bool TUncertaintyForm::ApplySettings()
@@ -255,12 +306,19 @@ void TUncertaintyForm::FitToStatement()
     const int factsHeight = FactsLabel->heightForWidth(panelWidth - 24) +
                             FactsPanel->sizeHint().height() - FactsLabel->sizeHint().height() + 8;
     const int lowerHeight = std::max(ChartView->sizeHint().height(), factsHeight);
+    // The sentences wrapped beside their Copy button, across the window.
+    const int quoteWidth = std::max(width(), widthNeeded) - margins.left() - margins.right() -
+                           CopySentenceButton->sizeHint().width() - 40;
+    const int quoteHeight = std::max(SentenceLabel->heightForWidth(quoteWidth),
+                                     CopySentenceButton->sizeHint().height()) +
+                            QuotePanel->sizeHint().height() - SentenceLabel->sizeHint().height() +
+                            8 + layout()->spacing();
     int fixedHeight = 0;
     for (QWidget* row : std::initializer_list<QWidget*>{LogScaleCheckBox, ProgressBar, CopyButton})
         fixedHeight += row->sizeHint().height() + layout()->spacing();
     fixedHeight += MessageLabel->sizeHint().height() + layout()->spacing();
-    const int heightNeeded =
-        tableHeight + lowerHeight + fixedHeight + margins.top() + margins.bottom() + 8;
+    const int heightNeeded = tableHeight + quoteHeight + lowerHeight + fixedHeight + margins.top() +
+                             margins.bottom() + 8;
     resize(std::max(width(), widthNeeded), std::max(height(), heightNeeded));
     m_fittedSize = size();
 }
@@ -268,12 +326,14 @@ void TUncertaintyForm::FitToStatement()
 void TUncertaintyForm::Apply()
 {
     const tulve::UncertaintyStatement* statement = m_session->Statement();
-    StatementCells->SetStatement(statement, m_unit);
+    StatementCells->SetStatement(statement);
+    SentenceLabel->setText(statement ? tulve::QuotableSentences(*statement).join(QLatin1Char('\n'))
+                                     : QString());
+    QuotePanel->setVisible(statement != nullptr);
     StatementTable->resizeColumnsToContents();
     StatementTable->resizeRowsToContents();
-    FactsLabel->setText(statement
-                            ? tulve::UncertaintyFacts(*statement, m_unit).join(QLatin1Char('\n'))
-                            : QString());
+    FactsLabel->setText(statement ? tulve::UncertaintyFacts(*statement).join(QLatin1Char('\n'))
+                                  : QString());
     FactsPanel->setVisible(statement != nullptr);
     FitToStatement();
     ChartView->SetBars(statement ? tulve::UncertaintyBars(*statement)
@@ -329,7 +389,7 @@ void TUncertaintyForm::CopyButtonClick()
     // Rows that paste into spreadsheet columns, the panel's facts below them.
     QGuiApplication::clipboard()->setText(
         StatementCells->TabSeparated() + QLatin1Char('\n') +
-        tulve::UncertaintyFacts(*statement, m_unit).join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        tulve::UncertaintyFacts(*statement).join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }
 
 void TUncertaintyForm::SaveButtonClick()
@@ -364,7 +424,7 @@ void TUncertaintyForm::WriteBytes(const QString& path, const QByteArray& bytes, 
 
 std::vector<tulve::StatementDocumentPart> TUncertaintyForm::DocumentParts() const
 {
-    return {{m_session->Statement(), {}, m_unit}};
+    return {{m_session->Statement()}};
 }
 
 void TUncertaintyForm::PrintButtonClick()

@@ -9,6 +9,7 @@
 #include "session/UncertaintyUnits.h"
 
 class QCheckBox;
+class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -32,11 +33,11 @@ struct RunRecord;
 // the statement (design, means, bootstrap, warnings), a log-scale switch, the
 // bootstrap's settings (0 resamples: no robust intervals; any seed from 0 to
 // 2^64 - 1), a unit remembered per project file (the expanded uncertainty
-// is then also given in it), progress and Cancel, Copy and Save as CSV, and Print (also
-// Ctrl+P), Save as PDF and Save Chart (PNG or SVG). Print and the PDF show the
-// design, the table, what to quote, the bar chart and the warnings on
-// portrait pages; a PDF, also one printed to a file, is made in memory and
-// written as every save is.
+// is then also given in it) and a target U′, the sentences to quote with the
+// fitness for purpose and their Copy button, progress and Cancel, Copy and Save as CSV, and Print
+// (also Ctrl+P), Save as PDF and Save Chart (PNG or SVG). Print and the PDF show the design, the
+// table, what to quote, the bar chart and the warnings on portrait pages; a PDF, also one printed
+// to a file, is made in memory and written as every save is.
 //
 // Each statement it shows makes the window large enough for every column and
 // row of the table and the whole panel, without scrolling, until the window
@@ -75,6 +76,10 @@ public:
     QSpinBox* ResamplesEdit = nullptr;
     QLineEdit* SeedEdit = nullptr;
     QLineEdit* UnitEdit = nullptr;
+    QDoubleSpinBox* TargetEdit = nullptr; // 0: no target
+    QGroupBox* QuotePanel = nullptr;
+    QLabel* SentenceLabel = nullptr;
+    QPushButton* CopySentenceButton = nullptr;
     QGroupBox* FactsPanel = nullptr;
     QLabel* FactsLabel = nullptr;
     QPushButton* BootstrapButton = nullptr;
@@ -97,12 +102,16 @@ public Q_SLOTS:
     void SavePdfButtonClick();
     void SaveChartButtonClick();
     void UnitEditFinished();
+    void TargetEditChanged();
+    void CopySentenceButtonClick();
 
 private:
     void Apply();
     // Hands the resamples and the seed to the session; false, changing
     // nothing, when the seed is not a whole number from 0 to 2^64 - 1.
     bool ApplySettings();
+    // Hands the unit and the target to the session.
+    void ApplyUnitAndTarget();
     // What the printed statement holds: the shown statement and what to quote.
     std::vector<tulve::StatementDocumentPart> DocumentParts() const;
     // Writes `bytes` to `path` as every save does; throws with `what` and the
@@ -117,7 +126,6 @@ private:
     QPrinter* m_printer = nullptr;
     tulve::UncertaintyUnits m_units;
     QString m_projectFile;
-    QString m_unit;
     std::unique_ptr<QPrinter> m_ownPrinter;
     // The size the window last gave itself for its statement; once the user
     // (or the window manager) sizes it otherwise, it keeps their size.

@@ -181,7 +181,7 @@ bool PaintStatementDocument(QPagedPaintDevice& device,
                             : QStringLiteral("Uncertainty Statement"),
                         SizedFont(kTitleSize, true), 6);
         pages.Paragraph(QStringLiteral("95 % confidence"), SizedFont(kBodySize), 4);
-        const QStringList facts = UncertaintyFacts(statement, part.Unit);
+        const QStringList facts = UncertaintyFacts(statement);
         QStringList warnings;
         for (const QString& fact : facts) {
             if (fact.startsWith(QStringLiteral("Warning: ")))
@@ -190,11 +190,12 @@ bool PaintStatementDocument(QPagedPaintDevice& device,
                 pages.Paragraph(fact, SizedFont(kBodySize));
         }
         pages.Space(kGap);
-        pages.Table(MakeStatementTable(statement, part.Unit));
+        pages.Table(MakeStatementTable(statement));
         pages.Space(kGap);
-        if (!part.Quotable.isEmpty()) {
+        const QStringList quotable = QuotableSentences(statement);
+        if (!quotable.isEmpty()) {
             pages.Paragraph(QStringLiteral("To quote"), SizedFont(kHeadingSize, true), 4);
-            for (const QString& text : part.Quotable)
+            for (const QString& text : quotable)
                 pages.Paragraph(text, SizedFont(kBodySize), 4);
             pages.Space(kGap);
         }

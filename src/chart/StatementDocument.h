@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QPageLayout>
 #include <QString>
-#include <QStringList>
 
 class QPagedPaintDevice;
 
@@ -13,21 +12,18 @@ namespace tulve {
 
 struct UncertaintyStatement;
 
-// One statement as the printed document shows it: the statement, and the
-// paragraphs a report quotes (the sentences and verdicts), when there are any.
+// One statement as the printed document shows it.
 struct StatementDocumentPart
 {
     const UncertaintyStatement* Statement = nullptr;
-    QStringList Quotable;
-    QString Unit; // empty: none (MakeStatementTable)
 };
 
 // The printed uncertainty statement, on portrait pages: per part a title, the
 // design, means and bootstrap facts, the table (its font made smaller until
-// every column fits the page's width), the paragraphs to quote, the bar chart
-// and the warnings; a part that does not fit the rest of a page starts on the
-// next, and each part after the first on a page of its own. Every text is
-// text, so a PDF made from it can be searched.
+// every column fits the page's width), the sentences to quote with the
+// fitness for purpose (QuotableSentences), the bar chart and the warnings; a part that does not fit
+// the rest of a page starts on the next, and each part after the first on a page of its own. Every
+// text is text, so a PDF made from it can be searched.
 //
 // Paints on the device as it is set up (its page size, margins and
 // orientation: the caller turns a printer to portrait). Returns false when

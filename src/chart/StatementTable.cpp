@@ -47,8 +47,9 @@ QString FaultNote(IntervalFault fault)
 
 } // namespace
 
-StatementTable MakeStatementTable(const UncertaintyStatement& statement, const QString& unit)
+StatementTable MakeStatementTable(const UncertaintyStatement& statement)
 {
+    const QString unit = QString::fromStdString(statement.Unit);
     const QString inUnit =
         unit.isEmpty() ? QString() : QStringLiteral(" [") + unit + QLatin1Char(']');
     StatementTable table;
@@ -142,13 +143,8 @@ StatementTable MakeStatementTable(const UncertaintyStatement& statement, const Q
                 if (first) {
                     row << Figure(l.DegreesOfFreedom) << Figure(l.CoverageFactor)
                         << Figure(l.UncertaintyT);
-                    if (absolute) {
-                        auto times = [&l, geochemical](const std::optional<double>& k) {
-                            return !geochemical && k ? Figure(*k * l.StandardDeviation)
-                                                     : Figure(std::nullopt);
-                        };
-                        row << times(2.0) << times(l.CoverageFactor);
-                    }
+                    if (absolute)
+                        row << Figure(l.ExpandedK2) << Figure(l.ExpandedT);
                     if (log)
                         row << Figure(l.RangeLower) << Figure(l.RangeUpper);
                     if (l.Zero)

@@ -41,8 +41,9 @@ struct StatementTable
     bool operator==(const StatementTable&) const = default;
 };
 
-// With a unit, the linear table adds the expanded uncertainty in it (U = 2 s
-// and U_t = k s) and the log table names it with the range's limits.
-StatementTable MakeStatementTable(const UncertaintyStatement& statement, const QString& unit = {});
+// With the statement's unit, the linear table adds the expanded uncertainty
+// in it (U = 2 s and U_t = k s) and the log table names it with the range's
+// limits.
+StatementTable MakeStatementTable(const UncertaintyStatement& statement);
 
 } // namespace tulve

@@ -1,6 +1,7 @@
 #include "chart/UncertaintyFacts.h"
 
 #include "analysis/FigureFormat.h"
+#include "analysis/StatementSentences.h"
 #include "analysis/UncertaintyStatement.h"
 
 namespace tulve {
@@ -28,8 +29,9 @@ QString MeanFact(const QString& name, const BlockStatement& block, const QString
 
 } // namespace
 
-QStringList UncertaintyFacts(const UncertaintyStatement& statement, const QString& unit)
+QStringList UncertaintyFacts(const UncertaintyStatement& statement)
 {
+    const QString unit = QString::fromStdString(statement.Unit);
     QStringList facts;
     facts << QStringLiteral("Design: %1 sites × %2 samples × %3 analyses%4")
                  .arg(statement.Sites)
@@ -75,6 +77,17 @@ QStringList UncertaintyFacts(const UncertaintyStatement& statement, const QStrin
     for (const std::string& warning : statement.Warnings)
         facts << QStringLiteral("Warning: ") + QString::fromStdString(warning);
     return facts;
+}
+
+QStringList QuotableSentences(const UncertaintyStatement& statement)
+{
+    QStringList sentences;
+    for (bool robust : {false, true})
+        sentences << QString::fromStdString(BlockSentences(statement, robust));
+    for (bool robust : {false, true})
+        sentences << QString::fromStdString(FitnessSentence(statement, robust));
+    sentences.removeAll(QString());
+    return sentences;
 }
 
 } // namespace tulve

@@ -12,7 +12,11 @@ struct UncertaintyStatement;
 // block's mean (and geometric mean on the log scale), the approximation note
 // of the robust t-based figures, the bootstrap's resamples, seed, jackknife
 // and shares (or that there was none), then every warning.
-// With a unit, the means (not those of ln x) are given in it.
-QStringList UncertaintyFacts(const UncertaintyStatement& statement, const QString& unit = {});
+// With the statement's unit, the means (not those of ln x) are given in it.
+QStringList UncertaintyFacts(const UncertaintyStatement& statement);
+
+// What a report quotes, one paragraph per entry: the sentences of the
+// classical and of the robust block, then each block's fitness for purpose.
+QStringList QuotableSentences(const UncertaintyStatement& statement);
 
 } // namespace tulve

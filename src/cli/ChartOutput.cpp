@@ -70,7 +70,7 @@ bool WriteStatementPdf(const std::vector<const UncertaintyStatement*>& statement
     const std::unique_ptr<QGuiApplication> application = GuiApplication();
     std::vector<StatementDocumentPart> parts;
     for (const UncertaintyStatement* statement : statements)
-        parts.push_back({statement, {}, {}});
+        parts.push_back({statement});
     const QByteArray pdf = StatementPdf(parts, QStringLiteral("Uncertainty Statement"));
     if (pdf.isEmpty()) {
         error = "cannot make the statement's PDF for " + path;

@@ -6,6 +6,7 @@
 
 #include "analysis/AnalysisResults.h"
 #include "analysis/AnalysisRun.h"
+#include "analysis/BlockStatements.h"
 #include "analysis/LogScaleData.h"
 #include "analysis/ResultsCsv.h"
 #include "analysis/ResultsReport.h"
@@ -82,6 +83,27 @@ void UncertaintySession::SetLogScale(bool log)
         Q_EMIT StatementChanged();
 }
 
+void UncertaintySession::Dress(UncertaintyStatement& statement) const
+{
+    statement.Unit = m_unit.toStdString();
+    statement.Classical.Fitness = JudgeFitness(statement.Classical, statement.Scale, m_target);
+    statement.Robust.Fitness = JudgeFitness(statement.Robust, statement.Scale, m_target);
+}
+
+void UncertaintySession::SetUnitAndTarget(const QString& unit, std::optional<double> target)
+{
+    if (unit == m_unit && target == m_target)
+        return;
+    m_unit = unit;
+    m_target = target;
+    // Neither changes a figure: the statements are dressed again, the
+    // bootstrap keeps running.
+    for (Scale& scale : m_scales)
+        if (scale.Statement)
+            Dress(*scale.Statement);
+    Q_EMIT StatementChanged();
+}
+
 void UncertaintySession::Prepare()
 {
     Scale& scale = m_scales[ScaleIndex()];
@@ -102,6 +124,7 @@ void UncertaintySession::Prepare()
     try {
         scale.Statement =
             ComputeUncertaintyStatement(m_run->Data, m_run->OutlierFactor, m_run->Beta, request);
+        Dress(*scale.Statement);
     } catch (const std::exception&) {
         scale.Refusal = QStringLiteral(
             "The uncertainty statement could not be computed for these data: a statistic of "
@@ -172,6 +195,7 @@ void UncertaintySession::Finished(long long generation,
     Scale& scale = m_scales[ScaleIndex()];
     if (statement) {
         scale.Statement = std::move(statement);
+        Dress(*scale.Statement);
         scale.Bootstrapped = true;
         m_state = BootstrapState::Done;
     } else {

@@ -58,6 +58,13 @@ public:
     void SetSeed(std::uint64_t seed) noexcept { m_settings.Seed = seed; }
     const BootstrapSettings& Settings() const noexcept { return m_settings; }
 
+    // The unit of the values and a target U' in percent, for the statement's
+    // sentences and fitness for purpose; they change no figure, so they apply
+    // at once, also to a statement being bootstrapped.
+    void SetUnitAndTarget(const QString& unit, std::optional<double> target);
+    const QString& Unit() const noexcept { return m_unit; }
+    const std::optional<double>& Target() const noexcept { return m_target; }
+
     // Starts the bootstrap of the shown scale again (after a cancel, or with
     // new settings); cancels one that is running first.
     void StartBootstrap();
@@ -94,12 +101,16 @@ private:
     // The statement without bootstrap for the shown scale, if not yet made.
     void Prepare();
     void StopWorker();
+    // Gives a statement the unit and the target's fitness verdicts.
+    void Dress(UncertaintyStatement& statement) const;
     void Finished(long long generation, std::optional<UncertaintyStatement> statement);
 
     std::unique_ptr<RunRecord> m_run;
     std::unique_ptr<AnalysisResults> m_results;
     bool m_log = false;
     BootstrapSettings m_settings;
+    QString m_unit;
+    std::optional<double> m_target;
     std::array<Scale, 2> m_scales;
     BootstrapState m_state = BootstrapState::None;
 

@@ -2,10 +2,10 @@
 
 namespace tulve {
 
-void UncertaintyTableModel::SetStatement(const UncertaintyStatement* statement, const QString& unit)
+void UncertaintyTableModel::SetStatement(const UncertaintyStatement* statement)
 {
     beginResetModel();
-    m_table = statement ? MakeStatementTable(*statement, unit) : StatementTable{};
+    m_table = statement ? MakeStatementTable(*statement) : StatementTable{};
     endResetModel();
 }
 

@@ -19,9 +19,8 @@ class UncertaintyTableModel : public QAbstractTableModel
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    // Shows `statement`, or nothing for null, with the unit if one is given.
-    // The model keeps its own texts.
-    void SetStatement(const UncertaintyStatement* statement, const QString& unit = {});
+    // Shows `statement`, or nothing for null. The model keeps its own texts.
+    void SetStatement(const UncertaintyStatement* statement);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -610,6 +610,34 @@ void TestUncertaintyForm::UnitIsRememberedPerProjectFileAndNeverWrittenIntoIt()
                  QStringLiteral("-"));
         QVERIFY(window.FactsLabel->text().contains(QStringLiteral("mean = 41.18417 mg/kg")));
         QVERIFY(cells.TabSeparated().contains(QStringLiteral("U (k = 2) [mg/kg]")));
+
+        // The sentences quote the unit; a target adds its verdicts, and
+        // neither starts the bootstrap again.
+        const QString sentences = window.SentenceLabel->text();
+        QVERIFY2(sentences.startsWith(QStringLiteral("Measurement uncertainty (classical): U′ = ")),
+                 qPrintable(sentences));
+        QVERIFY(sentences.contains(QStringLiteral(" mg/kg (k = 2).")));
+        QVERIFY(sentences.contains(QStringLiteral("Fitness for purpose (robust): ")));
+        QVERIFY(!sentences.contains(QStringLiteral("target")));
+        window.TargetEdit->setValue(20);
+        QCOMPARE(window.Session().State(), State::Done);
+        QVERIFY(window.SentenceLabel->text().contains(QStringLiteral("target U′ ≤ 20 %: met")));
+        QCOMPARE(window.Session().Statement()->Robust.Fitness.TargetMet, true);
+        window.TargetEdit->setValue(5);
+        QVERIFY(window.SentenceLabel->text().contains(QStringLiteral("target U′ ≤ 5 %: not met")));
+        QTest::mouseClick(window.CopySentenceButton, Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 window.SentenceLabel->text() + QLatin1Char('\n'));
+        QVERIFY(WholeStatementInView(window));
+
+        // The CSV is the command line's with the same unit and target.
+        QProcess cli;
+        cli.start(QStringLiteral(TULVE_CLI),
+                  {QStringLiteral("--format"), QStringLiteral("csv"), QStringLiteral("--unit"),
+                   QStringLiteral("mg/kg"), QStringLiteral("--target"), QStringLiteral("5"),
+                   QStringLiteral("--uncertainty"), project});
+        QVERIFY(cli.waitForFinished(120000));
+        QCOMPARE(QString::fromUtf8(cli.readAllStandardOutput()), window.Session().CsvText());
         cleanup();
     }
     QCOMPARE(MainFormFixture::ReadFile(project), before);

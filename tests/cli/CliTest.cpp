@@ -624,10 +624,11 @@ TEST_F(Cli, StatementPdfHoldsTheStatementAsText)
 {
     // The option implies --uncertainty: standard output is the same either way.
     const auto pdf = m_dir / "statement.pdf";
-    const Outcome run =
-        Call("--bootstrap 200 --log --statement-pdf '" + pdf.string() + "' '" + kLakeLead + "'");
+    const Outcome run = Call("--bootstrap 200 --log --unit mg/kg --statement-pdf '" + pdf.string() +
+                             "' '" + kLakeLead + "'");
     ASSERT_EQ(run.Status, 0) << run.Err;
-    EXPECT_EQ(run.Out, Call("--bootstrap 200 --log --uncertainty '" + kLakeLead + "'").Out);
+    EXPECT_EQ(run.Out,
+              Call("--bootstrap 200 --log --unit mg/kg --uncertainty '" + kLakeLead + "'").Out);
     EXPECT_EQ(ReadFile(pdf).substr(0, 5), "%PDF-");
 
     // Real text, not a picture: a text extractor finds the statement's words.
