@@ -33,14 +33,14 @@
 #include "chart/UncertaintyChartPainter.h"
 #include "chart/UncertaintyFacts.h"
 #include "files/AtomicFileWrite.h"
-#include "session/Prompts.h"
+#include "app/WindowPrompts.h"
 #include "session/RunGuarded.h"
 #include "session/UncertaintySession.h"
 #include "session/UncertaintyTableModel.h"
 
 using tulve::UncertaintySession;
 
-TUncertaintyForm::TUncertaintyForm(tulve::Prompts& prompts, QWidget* parent)
+TUncertaintyForm::TUncertaintyForm(tulve::WindowPrompts& prompts, QWidget* parent)
     : QDialog(parent), m_prompts(prompts)
 {
     setObjectName(QStringLiteral("UncertaintyForm"));

@@ -20,7 +20,7 @@ class QSpinBox;
 class QTableView;
 
 namespace tulve {
-class Prompts;
+class WindowPrompts;
 class UncertaintyChartView;
 class UncertaintySession;
 class UncertaintyTableModel;
@@ -52,7 +52,7 @@ class TUncertaintyForm : public QDialog
     Q_OBJECT
 
 public:
-    explicit TUncertaintyForm(tulve::Prompts& prompts, QWidget* parent = nullptr);
+    explicit TUncertaintyForm(tulve::WindowPrompts& prompts, QWidget* parent = nullptr);
     ~TUncertaintyForm() override;
 
     // Shows the statement of `run`; null says that a Run comes first.
@@ -120,7 +120,7 @@ private:
     void FitToStatement();
     void ApplyProgress(long long done, long long total);
 
-    tulve::Prompts& m_prompts;
+    tulve::WindowPrompts& m_prompts;
     tulve::UncertaintySession* m_session = nullptr;
     QString m_resultsFolder;
     QPrinter* m_printer = nullptr;

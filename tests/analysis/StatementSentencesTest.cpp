@@ -5,14 +5,15 @@
 
 #include "analysis/BlockStatements.h"
 #include "analysis/StatementSentences.h"
+#include "support/Levels.h"
 
 namespace tulve {
 namespace {
 
-constexpr std::size_t G = LevelIndex(VarianceLevel::Geochemical);
-constexpr std::size_t S = LevelIndex(VarianceLevel::Sampling);
-constexpr std::size_t A = LevelIndex(VarianceLevel::Analysis);
-constexpr std::size_t M = LevelIndex(VarianceLevel::Measurement);
+using test::A;
+using test::G;
+using test::M;
+using test::S;
 
 StatementInterval Limits(double lower, double upper, double uLower, double uUpper)
 {

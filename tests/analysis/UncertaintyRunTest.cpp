@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "Datasets.h"
 #include "analysis/AnovaFigures.h"
 #include "analysis/ClassicalAnova.h"
 #include "analysis/FigureFormat.h"
@@ -15,22 +14,23 @@
 #include "analysis/RobustAnova.h"
 #include "analysis/UncertaintyRun.h"
 #include "analysis/UncertaintyText.h"
-#include "files/ProjectFile.h"
+#include "support/Datasets.h"
+#include "support/ExampleProjects.h"
+#include "support/Levels.h"
 
 namespace tulve {
 namespace {
 
 using test::MakeDataset;
 
-constexpr std::size_t G = LevelIndex(VarianceLevel::Geochemical);
-constexpr std::size_t S = LevelIndex(VarianceLevel::Sampling);
-constexpr std::size_t A = LevelIndex(VarianceLevel::Analysis);
-constexpr std::size_t M = LevelIndex(VarianceLevel::Measurement);
+using test::A;
+using test::G;
+using test::M;
+using test::S;
 
 NestedDataset LakeLead()
 {
-    return ReadProjectFile(std::filesystem::path(TULVE_EXAMPLES_DIR "/lake-lead-12x3x2.prj"))
-        .value();
+    return test::ExampleProject("lake-lead-12x3x2.prj");
 }
 
 UncertaintyStatement Statement(const NestedDataset& data,
@@ -185,9 +185,7 @@ TEST(UncertaintyStatement, StatementStandardDeviationsAreTheReports)
 {
     for (const char* name : {"lake-lead-12x3x2.prj", "soil-copper-40x2x2.prj"}) {
         SCOPED_TRACE(name);
-        NestedDataset data =
-            ReadProjectFile(std::filesystem::path(std::string(TULVE_EXAMPLES_DIR "/") + name))
-                .value();
+        NestedDataset data = test::ExampleProject(name);
         const UncertaintyStatement statement = Statement(data);
         AnovaFigures classical;
         AnovaFigures robust;
@@ -451,10 +449,7 @@ TEST(UncertaintyStatement, RobustIntervalsSayTheirMeasuredCoverage)
     };
     const Case cases[] = {
         {"8 sites", SurveyWithTinySamplingDegrees(), 2},
-        {"40 sites",
-         ReadProjectFile(std::filesystem::path(TULVE_EXAMPLES_DIR "/soil-copper-40x2x2.prj"))
-             .value(),
-         0},
+        {"40 sites", test::ExampleProject("soil-copper-40x2x2.prj"), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -465,6 +460,33 @@ TEST(UncertaintyStatement, RobustIntervalsSayTheirMeasuredCoverage)
             EXPECT_EQ(WarningsNaming(statement, "Geochemical (robust): with 8 sites this 95 % "
                                                 "interval covered about 91 % in simulation."),
                       1u);
+        }
+    }
+}
+
+// Values from the smallest to the largest a float holds: the sums overflow
+// on the linear scale and ln x spans -103 to 88, yet both statements come out,
+// every figure finite or withheld.
+TEST(UncertaintyStatement, ExtremeValuesGiveAStatementOnBothScales)
+{
+    const float tiny = 1e-45f;
+    const float huge = 3e38f;
+    const NestedDataset cases[] = {
+        MakeDataset(2, 2, 2, {tiny, huge, tiny, huge, huge, tiny, huge, huge}),
+        MakeDataset(3, 2, 2, {huge, huge, huge, huge, huge, huge, huge, huge, huge, huge, huge, 1}),
+        MakeDataset(3, 2, 2, {tiny, tiny, tiny, tiny, tiny, tiny, tiny, tiny, tiny, tiny, tiny, 1}),
+    };
+    for (const NestedDataset& data : cases) {
+        for (StatementScale scale : {StatementScale::Linear, StatementScale::Log}) {
+            SCOPED_TRACE(static_cast<int>(scale));
+            const UncertaintyStatement statement =
+                Statement(data, scale, BootstrapSettings{20, 1, 1});
+            for (const BlockStatement* block : {&statement.Classical, &statement.Robust})
+                for (const LevelStatement& l : block->Levels)
+                    for (const auto& figure : {l.Uncertainty, l.CoverageFactor, l.UncertaintyT,
+                                               l.RangeLower, l.RangeUpper, l.ExpandedK2})
+                        EXPECT_TRUE(!figure || std::isfinite(*figure));
+            EXPECT_FALSE(UncertaintyTable(statement).empty());
         }
     }
 }

@@ -285,6 +285,19 @@ void TestUncertaintyForm::CopyAndSaveAsCsvGiveTheShownStatement()
     QVERIFY2(m_fixture.Prompts().Last().Text.contains(QStringLiteral("named pipe")),
              qPrintable(m_fixture.Prompts().Last().Text));
     QVERIFY(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+    // A write-protected file is left as it was, whoever runs the window.
+    const QString kept = m_fixture.Path(QStringLiteral("Results/kept.csv"));
+    {
+        QFile file(kept);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("old\n") == 4);
+    }
+    QVERIFY(QFile::setPermissions(kept, QFile::ReadOwner | QFile::ReadGroup));
+    m_fixture.Prompts().AnswerSaveFile(kept);
+    m_fixture.Prompts().ExpectError();
+    QTest::mouseClick(window.SaveButton, Qt::LeftButton);
+    QVERIFY2(m_fixture.Prompts().Last().Text.contains(kept + QStringLiteral(" is write-protected")),
+             qPrintable(m_fixture.Prompts().Last().Text));
+    QCOMPARE(MainFormFixture::ReadFile(kept), QByteArray("old\n"));
     const QString link = m_fixture.Path(QStringLiteral("Results/link.csv"));
     QVERIFY(QFile::link(path, link));
     QVERIFY(QFile::remove(path));
@@ -502,7 +515,7 @@ void TestUncertaintyForm::PrintsAndSavesTheStatementAndItsChart()
     form.ToolsUncertaintyStatement->trigger();
     TUncertaintyForm& window = *form.UncertaintyForm;
     QTRY_COMPARE_WITH_TIMEOUT(window.Session().State(), State::Done, 60000);
-    tulve::ScriptedPrompts& prompts = m_fixture.Prompts();
+    tulve::ScriptedWindowPrompts& prompts = m_fixture.Prompts();
 
     // Save as PDF: a document whose text is text.
     const QString pdf = m_fixture.Path(QStringLiteral("Results/statement.pdf"));
