@@ -29,11 +29,11 @@
 
 #include "analysis/RobustBootstrap.h"
 #include "app/UncertaintyChartView.h"
+#include "app/WindowPrompts.h"
 #include "chart/UncertaintyBars.h"
 #include "chart/UncertaintyChartPainter.h"
 #include "chart/UncertaintyFacts.h"
 #include "files/AtomicFileWrite.h"
-#include "app/WindowPrompts.h"
 #include "session/RunGuarded.h"
 #include "session/UncertaintySession.h"
 #include "session/UncertaintyTableModel.h"
