@@ -70,7 +70,8 @@ std::string Sentence(const UncertaintyStatement& statement, const BlockStatement
         const int last = LastSignificantExponent(*l.ExpandedK2, 2);
         out += "; mean " + RoundAtExponent(block.Mean, last) + " \u00b1 " +
                WithUnit(Two(*l.ExpandedK2), unit) + " (k = 2)";
-    } else if (!unit.empty() && log && block.GeometricMean && l.RangeLower && l.RangeUpper) {
+    } else if (!unit.empty() && log && block.GeometricMean && l.RangeLower && l.RangeUpper &&
+               *l.RangeUpper > *block.GeometricMean) {
         const int last = LastSignificantExponent(*l.RangeUpper - *block.GeometricMean, 2);
         out += "; geometric mean " + WithUnit(RoundAtExponent(*block.GeometricMean, last), unit) +
                ", range " + RoundAtExponent(*l.RangeLower, last) + " to " +
