@@ -80,59 +80,56 @@ public:
 
     void Table(const StatementTable& table)
     {
-        // Column widths at the largest size, then one size for all that fits.
-        const QFont largest = SizedFont(kLargestTableSize);
-        const QFont largestBold = SizedFont(kLargestTableSize, true);
-        const QFontMetricsF metrics(largest, &m_device);
-        const QFontMetricsF boldMetrics(largestBold, &m_device);
+        // Laid out at the table's own size, then drawn smaller as a whole when
+        // it is wider than the page: text, columns and rows keep their
+        // proportions, so no figure runs into the next column.
+        const QFont font = SizedFont(kLargestTableSize);
+        const QFont bold = SizedFont(kLargestTableSize, true);
+        const QFontMetricsF metrics(font, &m_device);
+        const QFontMetricsF boldMetrics(bold, &m_device);
         QVector<double> widths;
+        double total = 0;
         for (qsizetype c = 0; c < table.Columns.size(); ++c) {
             double w = boldMetrics.horizontalAdvance(table.Columns[c].Header);
             for (const QStringList& row : table.Shown)
                 w = std::max(w, metrics.horizontalAdvance(row.value(c)));
             widths << w + kCellPadding;
+            total += widths.back();
         }
-        double total = 0;
-        for (double w : widths)
-            total += w;
         const double scale = total > m_page.width() ? m_page.width() / total : 1.0;
-        const QFont font = SizedFont(kLargestTableSize * scale);
-        const QFont bold = SizedFont(kLargestTableSize * scale, true);
-        for (double& w : widths)
-            w *= scale;
-        const double rowHeight = QFontMetricsF(font, &m_device).height() + 2;
+        const double rowHeight = metrics.height() + 2;
 
-        auto row = [&](const QStringList& cells, const QFont& f, bool header) {
-            Need(rowHeight);
-            m_painter.setFont(f);
-            double x = m_page.left();
+        auto row = [&](const QStringList& cells, bool header) {
+            Need(rowHeight * scale);
+            m_painter.save();
+            m_painter.translate(m_page.left(), m_y);
+            m_painter.scale(scale, scale);
+            m_painter.setFont(header ? bold : font);
+            double x = 0;
             for (qsizetype c = 0; c < table.Columns.size(); ++c) {
                 const bool right = !header && table.Columns[c].Figure;
-                const QRectF cell(x + kCellPadding * scale / 2, m_y,
-                                  widths[c] - kCellPadding * scale, rowHeight);
+                const QRectF cell(x + kCellPadding / 2, 0, widths[c] - kCellPadding, rowHeight);
                 m_painter.drawText(cell,
                                    Qt::AlignVCenter | (right ? Qt::AlignRight : Qt::AlignLeft),
                                    cells.value(c));
                 x += widths[c];
             }
-            m_y += rowHeight;
-            if (header) {
-                m_painter.drawLine(QPointF(m_page.left(), m_y),
-                                   QPointF(m_page.left() + total * scale, m_y));
-                m_y += 1;
-            }
+            if (header)
+                m_painter.drawLine(QPointF(0, rowHeight), QPointF(total, rowHeight));
+            m_painter.restore();
+            m_y += rowHeight * scale + (header ? 1 : 0);
         };
         QStringList headers;
         for (const StatementTableColumn& column : table.Columns)
             headers << column.Header;
-        row(headers, bold, true);
+        row(headers, true);
         for (const QStringList& cells : table.Shown) {
-            // A block's rows begin with its name: a new page repeats the headers.
+            // A new page repeats the headers.
             const double before = m_y;
-            Need(rowHeight);
+            Need(rowHeight * scale);
             if (m_y < before)
-                row(headers, bold, true);
-            row(cells, font, false);
+                row(headers, true);
+            row(cells, false);
         }
     }
 
