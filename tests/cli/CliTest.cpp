@@ -809,6 +809,37 @@ TEST_F(Cli, UnwritableChartExitsOneAndKeepsWhatWasThere)
                        "Try 'tulve-cli --help' for more information.\n");
     EXPECT_EQ(gif.Out, "");
 }
+
+TEST_F(Cli, StatementPdfHoldsTheStatementAsText)
+{
+    // The option implies --uncertainty: standard output is the same either way.
+    const auto pdf = m_dir / "statement.pdf";
+    const Outcome run = Call("--bootstrap 200 --log --unit mg/kg --statement-pdf '" + pdf.string() +
+                             "' '" + kLakeLead + "'");
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out,
+              Call("--bootstrap 200 --log --unit mg/kg --uncertainty '" + kLakeLead + "'").Out);
+    EXPECT_EQ(ReadFile(pdf).substr(0, 5), "%PDF-");
+
+    // Real text, not a picture: a text extractor finds the statement's words.
+    const auto text = m_dir / "statement.txt";
+    ASSERT_EQ(std::system(("pdftotext '" + pdf.string() + "' '" + text.string() + "'").c_str()), 0)
+        << "pdftotext (poppler-utils) is needed";
+    const std::string words = ReadFile(text);
+    for (const char* expected :
+         {"Uncertainty Statement", "Design: 12 sites × 3 samples × 2 analyses", "Measurement",
+          "Graybill-Wang MLS sum", "Whiskers", "seed 1;", "on the log scale", "geometric mean (GM)",
+          "Warnings"})
+        EXPECT_NE(words.find(expected), std::string::npos) << expected;
+
+    // A PDF that cannot be written fails the run and names the file.
+    const auto nowhere = m_dir / "no-folder" / "statement.pdf";
+    const Outcome failed =
+        Call("--bootstrap 0 --statement-pdf '" + nowhere.string() + "' '" + kWorked + "'");
+    EXPECT_EQ(failed.Status, 1);
+    EXPECT_NE(failed.Err.find(nowhere.string()), std::string::npos) << failed.Err;
+    EXPECT_FALSE(std::filesystem::exists(nowhere));
+}
 #endif
 
 TEST(CliOptions, ParsesEveryOption)
@@ -842,6 +873,13 @@ TEST(CliOptions, ParsesEveryOption)
     ASSERT_TRUE(report) << error;
     EXPECT_EQ(report->Unit, "mg/kg");
     EXPECT_EQ(report->Target, 12.5);
+
+    const auto pdf = ParseCliOptions({"--statement-pdf=s.pdf", "--seed", "3", "x.prj"}, error);
+    ASSERT_TRUE(pdf) << error;
+    EXPECT_EQ(pdf->StatementPdfFile, "s.pdf");
+    EXPECT_TRUE(pdf->Uncertainty);
+    EXPECT_FALSE(ParseCliOptions({"--statement-pdf=", "x.prj"}, error));
+    EXPECT_EQ(error, "--statement-pdf needs a file name");
 }
 
 TEST(CliOptions, HelpListsEveryOptionOfTheTableWithItsValue)
