@@ -41,12 +41,4 @@ std::string ResultsJson(const std::string& file, const NestedDataset& dataset, d
                         const UncertaintyStatement* linear = nullptr,
                         const UncertaintyStatement* log = nullptr);
 
-// One row per block and level, the figures as their report texts. With a
-// statement, the columns of StatementCsvColumns follow the designed ones: the
-// designed rows carry the first interval of the linear statement for their
-// block and level, and rows follow for the classical Measurement level, every
-// further interval and the log-scale statement, their designed fields empty.
-std::string ResultsCsv(const AnalysisResults& results, const UncertaintyStatement* linear = nullptr,
-                       const UncertaintyStatement* log = nullptr);
-
 } // namespace tulve

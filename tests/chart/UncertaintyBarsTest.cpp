@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "session/UncertaintyBars.h"
+#include "chart/UncertaintyBars.h"
 
 using namespace tulve;
 
@@ -90,4 +90,4 @@ void UncertaintyBarsTest::withheldAndNotFiniteFiguresAreNotDrawn()
 }
 
 QTEST_GUILESS_MAIN(UncertaintyBarsTest)
-#include "tst_UncertaintyBars.moc"
+#include "UncertaintyBarsTest.moc"

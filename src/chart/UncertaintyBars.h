@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "analysis/UncertaintyStatement.h"
@@ -25,10 +26,26 @@ struct UncertaintyBar
     bool operator==(const UncertaintyBar&) const = default;
 };
 
+// Why an interval of a statement is not shown as one: the method could not
+// form it, its limits are equal, or it does not contain its level's estimate.
+enum class IntervalFault : std::uint8_t
+{
+    None,
+    NotFormed,
+    ZeroWidth,
+    ExcludesEstimate,
+};
+
+IntervalFault JudgeInterval(const StatementInterval& interval, double estimate) noexcept;
+
+// The level's first interval that is one (JudgeInterval gives None), or null.
+const StatementInterval* ShownInterval(const LevelStatement& level) noexcept;
+
 // The bars of Sampling, Analysis and Measurement, in that order, each level
 // with classical k = 2, classical t-based, robust k = 2, robust t-based. The
 // whiskers of a t-based bar are the limits on s taken through the same k; a
-// robust bar takes its block's first defined interval (BCa before percentile).
+// bar takes its level's ShownInterval (for a robust bar BCa before percentile)
+// and has no whiskers without one.
 std::vector<UncertaintyBar> UncertaintyBars(const UncertaintyStatement& statement);
 
 } // namespace tulve
