@@ -179,6 +179,49 @@ private:
     StageEnd m_end = StageEnd::Converged;
 };
 
+// The analysis and sampling stages share one shape: groups of members (the
+// analyses of each sample, the samples of each site), each datum's residual
+// from its group's location winsorised, the clipped residuals summed per group
+// and each location moved by its group's mean clipped residual.
+struct StageData
+{
+    const float* Data; // groups x members
+    float* Locations;  // groups, moved by each pass
+    float* Clipped;    // groups x members, the last pass's winsorised residuals
+    float* GroupSums;  // groups, the last pass's sums of them
+    std::size_t Groups;
+    int Members;
+};
+
+// Passes until `guard` ends the stage; returns the last pass's sigma.
+float IterateStage(const StageData& stage, float c, float divisor, float sigma, PassGuard& guard)
+{
+    const std::size_t members = static_cast<std::size_t>(stage.Members);
+    for (bool done = guard.Start(sigma); !done;) {
+        const float before = sigma;
+        const Limits w(c, sigma);
+        float q = 0.0f;
+        for (std::size_t g = 0; g < stage.Groups; ++g) {
+            float d = 0.0f;
+            for (std::size_t k = 0; k < members; ++k) {
+                const std::size_t at = g * members + k;
+                const float e = Store(static_cast<double>(stage.Data[at]) - stage.Locations[g]);
+                const float clipped = w(e);
+                stage.Clipped[at] = clipped;
+                Accumulate(d, clipped);
+                Accumulate(q, static_cast<double>(clipped) * clipped);
+            }
+            stage.GroupSums[g] = d;
+        }
+        sigma = StoredRoot(Store(static_cast<double>(q) / divisor));
+        for (std::size_t g = 0; g < stage.Groups; ++g)
+            stage.Locations[g] = Store(static_cast<double>(stage.Locations[g]) +
+                                       static_cast<double>(stage.GroupSums[g]) / stage.Members);
+        done = guard.Done(sigma == before, sigma);
+    }
+    return sigma;
+}
+
 } // namespace
 
 bool OutlierFactorValid(double factor) noexcept
@@ -242,28 +285,8 @@ RobustConvergence ComputeRobustAnova(NestedDataset& dataset, const AnovaFigures&
         const float c = LimitMultiplier(analyses, outlierFactor);
         const float divisor = Store(static_cast<double>(analyses - 1) * beta * samples * sites);
         PassGuard guard({m, sampleCount}, static_cast<long long>(valueCount), limits);
-        for (bool done = guard.Start(sigma); !done;) {
-            const float before = sigma;
-            const Limits w(c, sigma);
-            float q = 0.0f;
-            for (std::size_t p = 0; p < sampleCount; ++p) {
-                float d = 0.0f;
-                for (int k = 0; k < analyses; ++k) {
-                    const std::size_t at = p * analyses + k;
-                    const float e = Store(static_cast<double>(x[at]) - m[p]);
-                    const float clipped = w(e);
-                    analysisResiduals[at] = clipped;
-                    Accumulate(d, clipped);
-                    Accumulate(q, static_cast<double>(clipped) * clipped);
-                }
-                sampleResiduals[p] = d;
-            }
-            sigma = StoredRoot(Store(static_cast<double>(q) / divisor));
-            for (std::size_t p = 0; p < sampleCount; ++p)
-                m[p] = Store(static_cast<double>(m[p]) +
-                             static_cast<double>(sampleResiduals[p]) / analyses);
-            done = guard.Done(sigma == before, sigma);
-        }
+        sigma = IterateStage({x, m, analysisResiduals, sampleResiduals, sampleCount, analyses}, c,
+                             divisor, sigma, guard);
         record(0, guard);
         robust.MeanSquare[A] = Store(static_cast<double>(sigma) * sigma);
     }
@@ -288,27 +311,9 @@ RobustConvergence ComputeRobustAnova(NestedDataset& dataset, const AnovaFigures&
         const float divisor = Store(static_cast<double>(sites) * beta * (samples - 1));
         PassGuard guard({s, static_cast<std::size_t>(sites)}, static_cast<long long>(sampleCount),
                         limits);
-        for (bool done = guard.Start(sigma); !done;) {
-            const float before = sigma;
-            const Limits w(c, sigma);
-            float q = 0.0f;
-            for (int i = 0; i < sites; ++i) {
-                float d = 0.0f;
-                for (int j = 0; j < samples; ++j) {
-                    const float e = Store(static_cast<double>(m[i * samples + j]) - s[i]);
-                    const float clipped = w(e);
-                    sampleResiduals[i * samples + j] = clipped;
-                    Accumulate(d, clipped);
-                    Accumulate(q, static_cast<double>(clipped) * clipped);
-                }
-                siteResiduals[i] = d;
-            }
-            for (int i = 0; i < sites; ++i)
-                s[i] = Store(static_cast<double>(s[i]) +
-                             static_cast<double>(siteResiduals[i]) / samples);
-            sigma = StoredRoot(Store(static_cast<double>(q) / divisor));
-            done = guard.Done(sigma == before, sigma);
-        }
+        sigma = IterateStage(
+            {m, s, sampleResiduals, siteResiduals, static_cast<std::size_t>(sites), samples}, c,
+            divisor, sigma, guard);
         record(1, guard);
         robust.MeanSquare[S] = Store(static_cast<double>(analyses) * sigma * sigma);
     }
