@@ -125,6 +125,16 @@ public:
     }
 
     long long Passes() const noexcept { return m_passes; }
+
+    // Whether the guard keeps the state before each pass (for its cycle test).
+    bool KeepsStates() const noexcept { return m_limits.DetectCycles; }
+
+    // After at least one pass of a guard that keeps states: the locations
+    // the last pass started from.
+    const float* LocationsBeforeLastPass() const
+    {
+        return m_recent[static_cast<std::size_t>((m_passes - 1) % 2)].Locations.data();
+    }
     StageEnd End() const noexcept { return m_end; }
     long long Period() const noexcept { return m_period; }
 
@@ -193,13 +203,68 @@ struct StageData
     int Members;
 };
 
-// Passes until `guard` ends the stage; returns the last pass's sigma.
-float IterateStage(const StageData& stage, float c, float divisor, float sigma, PassGuard& guard)
+// Where a stage's adjustments go, and how its groups and members map onto
+// the grid: at the analysis level a group is a sample (site x samples +
+// sample) and a member an analysis, at the sampling level a group is a site
+// and a member a sample.
+struct AdjustmentSink
+{
+    RobustAdjustments* Out = nullptr; // nothing is listed without it
+    VarianceLevel Level = VarianceLevel::Analysis;
+    int Samples = 0;
+};
+
+// Lists the residuals the final pass winsorised. Looking for them on every
+// pass would slow each pass by a fifth, and a pass cannot know it is the last;
+// so afterwards the final pass's clipped residuals, still in place, are
+// searched for values at a limit, and only those residuals are formed again
+// from the locations and the sigma the pass started from.
+void ListFinalPass(const StageData& stage, const Limits& w, float sigma, const float* locations,
+                   const AdjustmentSink& sink)
 {
     const std::size_t members = static_cast<std::size_t>(stage.Members);
+    const bool analysisLevel = sink.Level == VarianceLevel::Analysis;
+    const auto samples = static_cast<std::uint32_t>(sink.Samples);
+    for (std::size_t g = 0; g < stage.Groups; ++g) {
+        for (std::size_t k = 0; k < members; ++k) {
+            const std::size_t at = g * members + k;
+            const float clipped = stage.Clipped[at];
+            if (clipped != w.High && clipped != w.Low) [[likely]]
+                continue;
+            const float e = Store(static_cast<double>(stage.Data[at]) - locations[g]);
+            if (e == clipped)
+                continue; // exactly at the limit: nothing was pulled
+            RobustAdjustment& a = sink.Out->emplace_back();
+            a.Level = sink.Level;
+            const auto group = static_cast<std::uint32_t>(g);
+            a.Site = static_cast<int>(analysisLevel ? group / samples : group);
+            a.Sample = static_cast<int>(analysisLevel ? group % samples : k);
+            a.Analysis = analysisLevel ? static_cast<int>(k) : -1;
+            a.Residual = e;
+            a.Limit = clipped;
+            a.Location = locations[g];
+            a.Ratio = std::fabs(static_cast<double>(e)) / sigma;
+        }
+    }
+}
+
+// Passes until `guard` ends the stage; returns the last pass's sigma. The
+// guard keeps the state each pass starts from for its cycle test, which is
+// all the final pass's listing needs; without the test, and only when a
+// listing is asked for, the stage copies the locations before each pass itself.
+float IterateStage(const StageData& stage, float c, float divisor, float sigma, PassGuard& guard,
+                   const AdjustmentSink& sink)
+{
+    const std::size_t members = static_cast<std::size_t>(stage.Members);
+    std::vector<float> ownCopy;
+    const bool copyEachPass = sink.Out && !guard.KeepsStates();
+    float lastStart = sigma;
     for (bool done = guard.Start(sigma); !done;) {
         const float before = sigma;
+        lastStart = before;
         const Limits w(c, sigma);
+        if (copyEachPass)
+            ownCopy.assign(stage.Locations, stage.Locations + stage.Groups);
         float q = 0.0f;
         for (std::size_t g = 0; g < stage.Groups; ++g) {
             float d = 0.0f;
@@ -219,6 +284,9 @@ float IterateStage(const StageData& stage, float c, float divisor, float sigma, 
                                        static_cast<double>(stage.GroupSums[g]) / stage.Members);
         done = guard.Done(sigma == before, sigma);
     }
+    if (sink.Out && guard.Passes() > 0)
+        ListFinalPass(stage, Limits(c, lastStart), lastStart,
+                      copyEachPass ? ownCopy.data() : guard.LocationsBeforeLastPass(), sink);
     return sigma;
 }
 
@@ -244,7 +312,7 @@ double Median(std::vector<float>& values)
 
 RobustConvergence ComputeRobustAnova(NestedDataset& dataset, const AnovaFigures& classical,
                                      double outlierFactor, float beta, AnovaFigures& robust,
-                                     const IterationLimits& limits)
+                                     const IterationLimits& limits, RobustAdjustments* adjustments)
 {
     if (!OutlierFactorValid(outlierFactor))
         throw std::invalid_argument("The outlier factor must be a finite number of 0 or more.");
@@ -264,6 +332,8 @@ RobustConvergence ComputeRobustAnova(NestedDataset& dataset, const AnovaFigures&
     std::vector<float>& median = work.MedianWork;
 
     robust = AnovaFigures{};
+    if (adjustments)
+        adjustments->clear();
     RobustConvergence convergence;
     auto record = [&convergence](std::size_t stage, const PassGuard& guard) {
         convergence.Passes[stage] = guard.Passes();
@@ -285,8 +355,9 @@ RobustConvergence ComputeRobustAnova(NestedDataset& dataset, const AnovaFigures&
         const float c = LimitMultiplier(analyses, outlierFactor);
         const float divisor = Store(static_cast<double>(analyses - 1) * beta * samples * sites);
         PassGuard guard({m, sampleCount}, static_cast<long long>(valueCount), limits);
-        sigma = IterateStage({x, m, analysisResiduals, sampleResiduals, sampleCount, analyses}, c,
-                             divisor, sigma, guard);
+        sigma =
+            IterateStage({x, m, analysisResiduals, sampleResiduals, sampleCount, analyses}, c,
+                         divisor, sigma, guard, {adjustments, VarianceLevel::Analysis, samples});
         record(0, guard);
         robust.MeanSquare[A] = Store(static_cast<double>(sigma) * sigma);
     }
@@ -313,7 +384,7 @@ RobustConvergence ComputeRobustAnova(NestedDataset& dataset, const AnovaFigures&
                         limits);
         sigma = IterateStage(
             {m, s, sampleResiduals, siteResiduals, static_cast<std::size_t>(sites), samples}, c,
-            divisor, sigma, guard);
+            divisor, sigma, guard, {adjustments, VarianceLevel::Sampling, samples});
         record(1, guard);
         robust.MeanSquare[S] = Store(static_cast<double>(analyses) * sigma * sigma);
     }
@@ -334,14 +405,27 @@ RobustConvergence ComputeRobustAnova(NestedDataset& dataset, const AnovaFigures&
         const float c = LimitMultiplier(sites, outlierFactor);
         const float divisor = Store(static_cast<double>(sites - 1) * beta);
         PassGuard guard({&mu, 1}, sites, limits);
+        // Few sites: each pass lists its own, and the final pass's list stays.
+        RobustAdjustments siteClips;
         for (bool done = guard.Start(sigma); !done;) {
             const float before = sigma;
             const Limits w(c, sigma);
+            if (adjustments)
+                siteClips.clear();
             float r = 0.0f;
             float q = 0.0f;
             for (int i = 0; i < sites; ++i) {
                 const float e = Store(static_cast<double>(s[i]) - mu);
                 const float clipped = w(e);
+                if (adjustments && clipped != e) [[unlikely]] {
+                    RobustAdjustment& a = siteClips.emplace_back();
+                    a.Level = VarianceLevel::Geochemical;
+                    a.Site = i;
+                    a.Residual = e;
+                    a.Limit = clipped;
+                    a.Location = mu;
+                    a.Ratio = std::fabs(static_cast<double>(e)) / before;
+                }
                 siteResiduals[i] = clipped;
                 Accumulate(r, clipped);
                 Accumulate(q, static_cast<double>(clipped) * clipped);
@@ -353,6 +437,8 @@ RobustConvergence ComputeRobustAnova(NestedDataset& dataset, const AnovaFigures&
             done = guard.Done(close || sigma == before, sigma);
         }
         record(2, guard);
+        if (adjustments)
+            adjustments->insert(adjustments->end(), siteClips.begin(), siteClips.end());
         robust.MeanSquare[G] = Store(static_cast<double>(sigma) * sigma * analyses * samples);
         robust.Mean = mu;
         robust.MeanText = FormatFigure(mu);

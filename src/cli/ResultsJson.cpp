@@ -195,6 +195,28 @@ std::string Statement(const UncertaintyStatement& statement, const std::string& 
     return out;
 }
 
+// Counts 1-based; the site by its reference as well, since that is what a
+// chemist looks it up by. A limit of 0 (an outlier factor of 0) has no side,
+// so it is written 0, never -0.
+std::string Adjustments(const NestedDataset& dataset, const RobustAdjustments& adjustments)
+{
+    const RobustAdjustments ordered = ByLevelAndRatio(adjustments);
+    if (ordered.empty())
+        return "[]";
+    std::string out = "[\n";
+    for (std::size_t n = 0; n < ordered.size(); ++n) {
+        const RobustAdjustment& a = ordered[n];
+        const std::string site = a.Site < dataset.SiteCount() ? dataset.SiteReference(a.Site) : "";
+        out += "    {\"level\": \"" + std::string(LevelName(a.Level)) +
+               "\", \"site_row\": " + std::to_string(a.Site + 1) + ", \"site\": " + Quoted(site) +
+               ", \"sample\": " + (a.Sample < 0 ? "null" : std::to_string(a.Sample + 1)) +
+               ", \"analysis\": " + (a.Analysis < 0 ? "null" : std::to_string(a.Analysis + 1)) +
+               ", \"residual\": " + Number(a.Residual) + ", \"limit\": " + Number(a.Limit + 0.0f) +
+               ", \"ratio\": " + Number(a.Ratio) + "}" + (n + 1 < ordered.size() ? ",\n" : "\n");
+    }
+    return out + "  ]";
+}
+
 } // namespace
 
 std::string ResultsJson(const std::string& file, const NestedDataset& dataset, double outlierFactor,
@@ -220,6 +242,7 @@ std::string ResultsJson(const std::string& file, const NestedDataset& dataset, d
                "\", \"period\": " + std::to_string(convergence.Period[stage]) + "}";
     }
     out += "],\n";
+    out += "  \"robust_adjustments\": " + Adjustments(dataset, results.Adjustments) + ",\n";
     const std::string warning = PrecisionWarning(results, precision);
     out += "  \"precision_warning\": " + (warning.empty() ? std::string("null") : Quoted(warning));
     if (linear)

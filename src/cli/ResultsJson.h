@@ -18,13 +18,15 @@ struct UncertaintyStatement;
 // is not judged), in the classical block its double_value, and
 // precision_warning (null, or the warning tulve-cli writes on standard error);
 // 5 added the uncertainty statements; 6 judges a classical 0 whose double
-// value is not 0, so its trustworthy_digits is then a number, not null.
-inline constexpr int kResultsJsonVersion = 6;
+// value is not 0, so its trustworthy_digits is then a number, not null; 7
+// added robust_adjustments, the residuals each robust stage's final pass
+// winsorised.
+inline constexpr int kResultsJsonVersion = 7;
 
 // Every figure of both blocks as a number (the exact stored value, shortest
 // round trip; null where it is not finite), as its report text and with its
 // trustworthy digits, with the design's dimensions, the outlier factor and how
-// each robust stage ended.
+// each robust stage ended, and the residuals the robust stages pulled in.
 //
 // With an uncertainty statement (on the values, on ln x, or both) the document
 // also carries the statements as "uncertainty" and "log_uncertainty", every

@@ -189,6 +189,34 @@ std::size_t Count(const std::string& text, const std::string& piece)
     return count;
 }
 
+TEST_F(Cli, JsonListsWhatTheRobustStagesPulledIn)
+{
+    const Outcome nitrate = Call("--format json '" TULVE_TEST_DATA_DIR "/nitrate-8x2x2.prj'");
+    EXPECT_EQ(nitrate.Status, 0) << nitrate.Err;
+    const std::string sampling = "{\"level\": \"Sampling\", \"site_row\": 3, \"site\": \"C\", ";
+    for (const std::string& piece : std::vector<std::string>{
+             "  \"robust_adjustments\": [\n    {\"level\": \"Analysis\", \"site_row\": 6, "
+             "\"site\": \"F\", \"sample\": 1, \"analysis\": 1, \"residual\": 254, ",
+             "\n    " + sampling +
+                 "\"sample\": 1, \"analysis\": null, \"residual\": 942, "
+                 "\"limit\": 338.26477, \"ratio\": 2.95372715588898},\n    " +
+                 sampling +
+                 "\"sample\": 2, \"analysis\": null, \"residual\": -942, \"limit\": -338.26477, ",
+             std::string("\n    {\"level\": \"Geochemical\", \"site_row\": 5, \"site\": \"E\", "
+                         "\"sample\": null, \"analysis\": null, "),
+             std::string("}\n  ],\n  \"precision_warning\""),
+         })
+        EXPECT_NE(nitrate.Out.find(piece), std::string::npos) << piece << "\n" << nitrate.Out;
+
+    EXPECT_NE(Call("--format json '" + kWorked + "'").Out.find("\"robust_adjustments\": [],\n"),
+              std::string::npos);
+    // With a factor of 0 every residual is beyond its limit of 0, and no
+    // ratio is finite.
+    const Outcome zero = Call("--format json --factor 0 '" + kWorked + "'");
+    EXPECT_NE(zero.Out.find("\"residual\": 0.5, \"limit\": 0, \"ratio\": null}"), std::string::npos)
+        << zero.Out;
+}
+
 TEST_F(Cli, LostDigitsGiveOneWarningLineAndStillSucceed)
 {
     const Outcome run = Call("'" + kNdSurvey + "'");
