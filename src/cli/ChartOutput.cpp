@@ -1,6 +1,8 @@
 #include "cli/ChartOutput.h"
 
 #include "chart/ChartExport.h"
+#include "chart/DataPlot.h"
+#include "chart/DataPlotRenderer.h"
 #include "chart/PieChart.h"
 #include "chart/ResultsChart.h"
 
@@ -22,6 +24,23 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
         std::fprintf(stderr, "tulve-cli: %s\n", qPrintable(message));
 }
 
+// Fonts need a GUI application object; the command line needs no display,
+// so it draws on the offscreen platform unless the caller chose another.
+std::unique_ptr<QGuiApplication> GuiApplication()
+{
+    std::unique_ptr<QGuiApplication> application;
+    if (!QGuiApplication::instance()) {
+        if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "tulve-cli";
+        static char* argv[] = {name, nullptr};
+        qInstallMessageHandler(QuietMessages);
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    return application;
+}
+
 } // namespace
 
 bool ChartOutputSupported(const std::string& path, std::string& error)
@@ -34,20 +53,28 @@ bool ChartOutputSupported(const std::string& path, std::string& error)
 
 bool WriteResultsChart(const ChartSlices& slices, const std::string& path, std::string& error)
 {
-    // Fonts need a GUI application object; the command line needs no display,
-    // so it draws on the offscreen platform unless the caller chose another.
-    std::unique_ptr<QGuiApplication> application;
-    if (!QGuiApplication::instance()) {
-        if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "tulve-cli";
-        static char* argv[] = {name, nullptr};
-        qInstallMessageHandler(QuietMessages);
-        application = std::make_unique<QGuiApplication>(argc, argv);
-    }
+    const std::unique_ptr<QGuiApplication> application = GuiApplication();
     const std::unique_ptr<PieChart> chart = MakeResultsChart(slices);
     return ExportChart(*chart, std::filesystem::path(path), kChartTabSize, &error);
+}
+
+bool PlotOutputSupported(const std::string& option, const std::string& path, std::string& error)
+{
+    if (ChartFileFormatFor(QString::fromStdString(path)))
+        return true;
+    error = option + " writes .bmp, .png or .svg files, not \"" + path + "\"";
+    return false;
+}
+
+bool WriteDataPlot(const NestedDataset& dataset, const AnalysisResults& results,
+                   const std::string& path, std::string& error)
+{
+    const std::unique_ptr<QGuiApplication> application = GuiApplication();
+    const DataPlot plot = LimitedDataPlot(MakeDataPlot(dataset, results));
+    return ExportPainting(
+        [&plot](QPainter& painter, const QRectF& rect) { PaintDataPlot(painter, plot, rect); },
+        QString::fromStdString(DataPlotTitle(plot)), QStringLiteral("TULVE data plot"),
+        std::filesystem::path(path), DataPlotSize(plot), &error);
 }
 
 } // namespace tulve

@@ -6,6 +6,9 @@
 
 namespace tulve {
 
+class NestedDataset;
+struct AnalysisResults;
+
 // Whether this build can draw charts, and whether the path names a format it
 // draws (".bmp", ".png", ".svg"); `error` says why not.
 bool ChartOutputSupported(const std::string& path, std::string& error);
@@ -13,5 +16,14 @@ bool ChartOutputSupported(const std::string& path, std::string& error);
 // Draws the results pie of a run with the Chart tab's initial settings and
 // size and writes it to `path`; on failure `error` names the file and reason.
 bool WriteResultsChart(const ChartSlices& slices, const std::string& path, std::string& error);
+
+// Whether the path names a format the variability chart is written in;
+// `error` says why not, naming `option`.
+bool PlotOutputSupported(const std::string& option, const std::string& path, std::string& error);
+
+// Draws the variability chart of a run (at most 60 sites, as on the printed
+// page) and writes it to `path`; on failure `error` names the file and reason.
+bool WriteDataPlot(const NestedDataset& dataset, const AnalysisResults& results,
+                   const std::string& path, std::string& error);
 
 } // namespace tulve

@@ -15,4 +15,18 @@ bool WriteResultsChart(const ChartSlices&, const std::string&, std::string& erro
     return false;
 }
 
+bool PlotOutputSupported(const std::string& option, const std::string&, std::string& error)
+{
+    error =
+        "this tulve-cli was built without the chart component, so " + option + " is not available";
+    return false;
+}
+
+bool WriteDataPlot(const NestedDataset&, const AnalysisResults&, const std::string&,
+                   std::string& error)
+{
+    PlotOutputSupported("--plot", {}, error);
+    return false;
+}
+
 } // namespace tulve

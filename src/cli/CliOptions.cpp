@@ -41,7 +41,8 @@ constexpr int kMaxThreads = 4096;
 std::string CliUsage()
 {
     return "Usage: tulve-cli [--factor F] [--format report|json|csv] [--chart OUT_FILE]\n"
-           "                 [--uncertainty] [--log] [--bootstrap B] [--seed S] [--threads T]\n"
+           "                 [--plot OUT_FILE] [--uncertainty] [--log] [--bootstrap B]\n"
+           "                 [--seed S] [--threads T]\n"
            "                 PROJECT_FILE\n"
            "\n"
            "Analyses the balanced nested design held in a TULVE project file (.prj) with the\n"
@@ -60,6 +61,9 @@ std::string CliUsage()
            "  --format csv     one row per block and level\n"
            "  --chart OUT_FILE also write the results pie chart, 655 x 409 pixels, as BMP, PNG\n"
            "                   or SVG according to the extension of OUT_FILE\n"
+           "  --plot OUT_FILE  also write the variability chart of the data (every value, the\n"
+           "                   means, and in red what the robust analysis pulled in; beyond\n"
+           "                   60 sites the 60 with the largest adjustments) as BMP, PNG or SVG\n"
            "  --uncertainty    add the uncertainty statement: for every level of both blocks\n"
            "                   s with its 95 % confidence interval, U' with k = 2 and its\n"
            "                   interval, nu_eff, the t-based k and U'_t; printed as a table\n"
@@ -150,6 +154,17 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& argume
                 return std::nullopt;
             }
             options.ChartFile = *value;
+            continue;
+        }
+        if (is("--plot")) {
+            const auto value = valueOf("--plot");
+            if (!value)
+                return std::nullopt;
+            if (value->empty()) {
+                error = "--plot needs a file name";
+                return std::nullopt;
+            }
+            options.PlotFile = *value;
             continue;
         }
         if (!optionsEnded && argument == "--uncertainty") {

@@ -21,6 +21,7 @@ struct CliOptions
     double OutlierFactor = 1.5;
     OutputFormat Format = OutputFormat::Report;
     std::string ChartFile; // empty: no chart
+    std::string PlotFile;  // --plot: the variability chart; empty: none
     bool Help = false;
     // The uncertainty statement, printed after the report or added to the
     // JSON and CSV; the bootstrap settings need one of the two.

@@ -101,6 +101,13 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    if (!options->PlotFile.empty() &&
+        !tulve::PlotOutputSupported("--plot", options->PlotFile, error)) {
+        Complain(error);
+        std::cerr << "Try 'tulve-cli --help' for more information.\n";
+        return 2;
+    }
+
     tulve::Expected<tulve::NestedDataset> read = tulve::ReadProjectFile(options->ProjectFile);
     if (!read) {
         Complain(read.error().Message);
@@ -139,6 +146,11 @@ int main(int argc, char** argv)
     // only a message.
     if (!options->ChartFile.empty() &&
         !tulve::WriteResultsChart(slices, options->ChartFile, error)) {
+        Complain(error);
+        return 1;
+    }
+    if (!options->PlotFile.empty() &&
+        !tulve::WriteDataPlot(dataset, results, options->PlotFile, error)) {
         Complain(error);
         return 1;
     }

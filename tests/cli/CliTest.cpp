@@ -530,6 +530,48 @@ TEST_F(Cli, ChartIsTheSameWhateverTheShellLocale)
     EXPECT_EQ(charts[0], charts[1]);
 }
 
+// The report goes to standard output unchanged; the plot is the same file
+// whatever the shell's locale.
+TEST_F(Cli, PlotIsWrittenBesidesTheUnchangedReport)
+{
+    const std::string nitrate = "'" TULVE_TEST_DATA_DIR "/nitrate-8x2x2.prj'";
+    const std::string report = Call(nitrate).Out;
+    struct Case
+    {
+        const char* file;
+        std::string signature;
+    };
+    const Case cases[] = {{"plot.png", "\x89PNG"}, {"plot.BMP", "BM"}, {"plot.svg", "<?xml"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto plot = m_dir / c.file;
+        const Outcome run = Call("--plot '" + plot.string() + "' " + nitrate);
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(run.Err, "");
+        EXPECT_EQ(run.Out, report);
+        EXPECT_EQ(ReadFile(plot).substr(0, c.signature.size()), c.signature);
+    }
+    std::string plots[2];
+    const char* locales[] = {"LC_ALL=C", "LC_ALL=de_DE.UTF-8"};
+    for (int i = 0; i < 2; ++i) {
+        const auto plot = m_dir / "plot.svg";
+        EXPECT_EQ(Call("--plot '" + plot.string() + "' " + nitrate, locales[i]).Status, 0);
+        plots[i] = ReadFile(plot);
+    }
+    EXPECT_NE(plots[0].find(">4000<"), std::string::npos) << "an axis label";
+    EXPECT_EQ(plots[0], plots[1]);
+
+    const Outcome gif = Call("--plot plot.gif " + nitrate);
+    EXPECT_EQ(gif.Status, 2);
+    EXPECT_EQ(gif.Err, "tulve-cli: --plot writes .bmp, .png or .svg files, not \"plot.gif\"\n"
+                       "Try 'tulve-cli --help' for more information.\n");
+    const Outcome lost =
+        Call("--plot '" + (m_dir / "no-folder" / "p.svg").string() + "' " + nitrate);
+    EXPECT_EQ(lost.Status, 1);
+    EXPECT_EQ(lost.Out, "");
+    EXPECT_NE(lost.Err.find("No such file or directory"), std::string::npos) << lost.Err;
+}
+
 TEST_F(Cli, UnwritableChartExitsOne)
 {
     const Outcome run =

@@ -1,0 +1,261 @@
+#include "chart/DataPlotRenderer.h"
+
+#include "chart/ChartFonts.h"
+#include "chart/DataPlot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace tulve {
+
+namespace {
+
+constexpr qreal kLeft = 72;
+constexpr qreal kRight = 16;
+constexpr qreal kTop = 66;
+constexpr qreal kBottom = 44;
+constexpr qreal kDot = 3.0;
+constexpr qreal kRing = 4.5;
+
+const QColor kPulled(220, 0, 0);
+const QColor kClassical(0, 70, 200);
+const QColor kRobust(0, 140, 60);
+
+qreal ColumnWidth(const DataPlot& plot)
+{
+    std::size_t samples = 1;
+    for (const DataPlot::Site& site : plot.Sites)
+        samples = std::max(samples, site.Samples.size());
+    return std::max<qreal>(30, 14.0 * static_cast<qreal>(samples) + 8);
+}
+
+// A step of 1, 2 or 5 times a power of ten that gives about five ticks.
+double TickStep(double span)
+{
+    if (!(span > 0) || !std::isfinite(span))
+        return 1;
+    const double raw = span / 5;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (const double m : {1.0, 2.0, 5.0})
+        if (m * power >= raw)
+            return m * power;
+    return 10 * power;
+}
+
+// Locale-independent, so that a file is the same in every desktop language.
+QString Tick(double value, double step)
+{
+    const int decimals = std::max(0, -static_cast<int>(std::floor(std::log10(step))));
+    return QString::number(value, 'f', decimals);
+}
+
+} // namespace
+
+QSize DataPlotSize(const DataPlot& plot)
+{
+    const qreal width = kLeft + kRight + ColumnWidth(plot) * static_cast<qreal>(plot.Sites.size());
+    return {std::max(655, static_cast<int>(std::ceil(width))), 409};
+}
+
+void PaintDataPlot(QPainter& painter, const DataPlot& plot, const QRectF& rect)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(rect, Qt::white);
+
+    const QFont titleFont = DefaultChartFont(10, true);
+    const QFont font = DefaultChartFont(8);
+    painter.setFont(titleFont);
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(rect.left(), rect.top() + 4, rect.width(), 18), Qt::AlignCenter,
+                     QString::fromStdString(DataPlotTitle(plot)));
+
+    // The legend under the title, wrapped onto a second row on a narrow plot.
+    painter.setFont(font);
+    const QFontMetricsF metrics(font);
+    enum class Mark
+    {
+        Dot,
+        Ring,
+        SampleBar,
+        SiteBar,
+        PulledBar,
+        ClassicalLine,
+        RobustLine
+    };
+    const std::pair<Mark, QString> items[] = {
+        {Mark::Dot, QStringLiteral("analysis")},
+        {Mark::Ring, QStringLiteral("pulled in at the analysis level")},
+        {Mark::SampleBar, QStringLiteral("sample mean")},
+        {Mark::SiteBar, QStringLiteral("site mean")},
+        {Mark::PulledBar, QStringLiteral("mean pulled in")},
+        {Mark::ClassicalLine, QStringLiteral("classical mean")},
+        {Mark::RobustLine, QStringLiteral("robust mean")},
+    };
+    qreal x = rect.left() + kLeft;
+    qreal legendY = rect.top() + 32;
+    for (const auto& [mark, text] : items) {
+        const qreal width = 22 + metrics.horizontalAdvance(text);
+        if (x + width > rect.right() - kRight && x > rect.left() + kLeft) {
+            x = rect.left() + kLeft;
+            legendY += 14;
+        }
+        const QPointF middle(x + 9, legendY);
+        painter.setBrush(Qt::NoBrush);
+        switch (mark) {
+        case Mark::Dot:
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Qt::black);
+            painter.drawEllipse(middle, kDot, kDot);
+            break;
+        case Mark::Ring:
+            painter.setPen(QPen(kPulled, 1.5));
+            painter.drawEllipse(middle, kRing, kRing);
+            break;
+        case Mark::SampleBar:
+        case Mark::SiteBar:
+        case Mark::PulledBar: {
+            const QColor colour = mark == Mark::SampleBar ? QColor(Qt::black)
+                                  : mark == Mark::SiteBar ? QColor(Qt::darkGray)
+                                                          : kPulled;
+            const qreal half = mark == Mark::SiteBar ? 9 : 5;
+            painter.setPen(QPen(colour, 2));
+            painter.drawLine(middle - QPointF(half, 0), middle + QPointF(half, 0));
+            break;
+        }
+        case Mark::ClassicalLine:
+        case Mark::RobustLine:
+            painter.setPen(mark == Mark::ClassicalLine ? QPen(kClassical, 1)
+                                                       : QPen(kRobust, 1, Qt::DashLine));
+            painter.drawLine(middle - QPointF(9, 0), middle + QPointF(9, 0));
+            break;
+        }
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(x + 22, legendY + metrics.ascent() / 2 - 1), text);
+        x += width + 12;
+    }
+
+    // The scale: every finite value and every place a value was pulled to.
+    double low = std::numeric_limits<double>::infinity();
+    double high = -low;
+    auto include = [&](float v) {
+        if (std::isfinite(v)) {
+            low = std::min(low, static_cast<double>(v));
+            high = std::max(high, static_cast<double>(v));
+        }
+    };
+    for (const DataPlot::Site& site : plot.Sites)
+        for (const DataPlot::Sample& sample : site.Samples) {
+            for (const float v : sample.Values)
+                include(v);
+            for (const float v : sample.PulledTo)
+                include(v);
+        }
+    include(plot.ClassicalMean);
+    include(plot.RobustMean);
+    if (!(low <= high)) {
+        low = 0;
+        high = 1;
+    }
+    if (high - low < std::max(1e-30, std::fabs(high) * 1e-6)) {
+        const double pad = std::max(1.0, std::fabs(high) * 0.05);
+        low -= pad;
+        high += pad;
+    }
+    const double step = TickStep(high - low);
+    low = std::floor(low / step) * step;
+    high = std::ceil(high / step) * step;
+
+    const QRectF area(rect.left() + kLeft, rect.top() + kTop, rect.width() - kLeft - kRight,
+                      rect.height() - kTop - kBottom);
+    auto yOf = [&](double v) { return area.bottom() - (v - low) / (high - low) * area.height(); };
+
+    painter.setPen(QPen(QColor(225, 225, 225), 1));
+    painter.setBrush(Qt::NoBrush);
+    for (double t = low; t <= high + step / 2; t += step) {
+        const qreal y = yOf(t);
+        painter.setPen(QPen(QColor(225, 225, 225), 1));
+        painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(rect.left(), y - 8, kLeft - 6, 16),
+                         Qt::AlignRight | Qt::AlignVCenter, Tick(t, step));
+    }
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawRect(area);
+
+    const qreal column =
+        plot.Sites.empty() ? area.width() : area.width() / static_cast<qreal>(plot.Sites.size());
+    for (std::size_t s = 0; s < plot.Sites.size(); ++s) {
+        const DataPlot::Site& site = plot.Sites[s];
+        const qreal left = area.left() + column * static_cast<qreal>(s);
+        if (s > 0) {
+            painter.setPen(QPen(QColor(240, 240, 240), 1));
+            painter.drawLine(QPointF(left, area.top() + 1), QPointF(left, area.bottom() - 1));
+        }
+        painter.setPen(Qt::black);
+        painter.drawText(
+            QRectF(left, area.bottom() + 4, column, 16), Qt::AlignHCenter | Qt::AlignTop,
+            metrics.elidedText(QString::fromStdString(site.Reference), Qt::ElideRight, column - 2));
+        const std::size_t samples = site.Samples.size();
+        const qreal slot = (column - 8) / static_cast<qreal>(std::max<std::size_t>(samples, 1));
+        for (std::size_t j = 0; j < samples; ++j) {
+            const DataPlot::Sample& sample = site.Samples[j];
+            const qreal sx = left + 4 + slot * (static_cast<qreal>(j) + 0.5);
+            // The analyses of a sample a little apart, so that equal values
+            // still show as several dots.
+            const std::size_t count = sample.Values.size();
+            const qreal spread = std::min<qreal>(5, slot * 0.6 / static_cast<qreal>(count));
+            for (std::size_t k = 0; k < count; ++k) {
+                const float v = sample.Values[k];
+                if (!std::isfinite(v))
+                    continue;
+                const qreal ax =
+                    sx + spread * (static_cast<qreal>(k) - static_cast<qreal>(count - 1) / 2);
+                const QPointF at(ax, yOf(v));
+                if (sample.Pulled[k]) {
+                    painter.setPen(QPen(kPulled, 0.8));
+                    if (std::isfinite(sample.PulledTo[k]))
+                        painter.drawLine(at, QPointF(ax, yOf(sample.PulledTo[k])));
+                    painter.setPen(QPen(kPulled, 1.5));
+                    painter.setBrush(Qt::NoBrush);
+                    painter.drawEllipse(at, kRing, kRing);
+                } else {
+                    painter.setPen(Qt::NoPen);
+                    painter.setBrush(Qt::black);
+                    painter.drawEllipse(at, kDot, kDot);
+                }
+            }
+            if (std::isfinite(sample.Mean)) {
+                painter.setPen(QPen(sample.Adjusted ? kPulled : Qt::black, 2));
+                const qreal y = yOf(sample.Mean);
+                painter.drawLine(QPointF(sx - slot * 0.35, y), QPointF(sx + slot * 0.35, y));
+            }
+        }
+        if (std::isfinite(site.Mean)) {
+            painter.setPen(QPen(site.Adjusted ? kPulled : Qt::darkGray, 2));
+            const qreal y = yOf(site.Mean);
+            painter.drawLine(QPointF(left + 3, y), QPointF(left + column - 3, y));
+        }
+    }
+
+    painter.setBrush(Qt::NoBrush);
+    if (std::isfinite(plot.ClassicalMean)) {
+        painter.setPen(QPen(kClassical, 1));
+        painter.drawLine(QPointF(area.left(), yOf(plot.ClassicalMean)),
+                         QPointF(area.right(), yOf(plot.ClassicalMean)));
+    }
+    if (std::isfinite(plot.RobustMean)) {
+        painter.setPen(QPen(kRobust, 1, Qt::DashLine));
+        painter.drawLine(QPointF(area.left(), yOf(plot.RobustMean)),
+                         QPointF(area.right(), yOf(plot.RobustMean)));
+    }
+    painter.restore();
+}
+
+} // namespace tulve
