@@ -5,6 +5,7 @@
 #include "chart/DataPlotRenderer.h"
 #include "chart/PieChart.h"
 #include "chart/ResultsChart.h"
+#include "chart/SpreadPlotRenderer.h"
 
 #include <QGuiApplication>
 
@@ -75,6 +76,15 @@ bool WriteDataPlot(const NestedDataset& dataset, const AnalysisResults& results,
         [&plot](QPainter& painter, const QRectF& rect) { PaintDataPlot(painter, plot, rect); },
         QString::fromStdString(DataPlotTitle(plot)), QStringLiteral("TULVE data plot"),
         std::filesystem::path(path), DataPlotSize(plot), &error);
+}
+
+bool WriteSpreadPlot(const SpreadTrend& trend, const std::string& path, std::string& error)
+{
+    const std::unique_ptr<QGuiApplication> application = GuiApplication();
+    return ExportPainting(
+        [&trend](QPainter& painter, const QRectF& rect) { PaintSpreadPlot(painter, trend, rect); },
+        QStringLiteral("Duplicate spread against concentration"),
+        QStringLiteral("TULVE spread plot"), std::filesystem::path(path), kSpreadPlotSize, &error);
 }
 
 } // namespace tulve

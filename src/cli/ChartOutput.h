@@ -8,6 +8,7 @@ namespace tulve {
 
 class NestedDataset;
 struct AnalysisResults;
+struct SpreadTrend;
 
 // Whether this build can draw charts, and whether the path names a format it
 // draws (".bmp", ".png", ".svg"); `error` says why not.
@@ -25,5 +26,8 @@ bool PlotOutputSupported(const std::string& option, const std::string& path, std
 // page) and writes it to `path`; on failure `error` names the file and reason.
 bool WriteDataPlot(const NestedDataset& dataset, const AnalysisResults& results,
                    const std::string& path, std::string& error);
+
+// Draws the spread against concentration and writes it to `path`.
+bool WriteSpreadPlot(const SpreadTrend& trend, const std::string& path, std::string& error);
 
 } // namespace tulve

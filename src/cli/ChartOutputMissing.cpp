@@ -29,4 +29,10 @@ bool WriteDataPlot(const NestedDataset&, const AnalysisResults&, const std::stri
     return false;
 }
 
+bool WriteSpreadPlot(const SpreadTrend&, const std::string&, std::string& error)
+{
+    PlotOutputSupported("--spread-plot", {}, error);
+    return false;
+}
+
 } // namespace tulve

@@ -41,8 +41,8 @@ constexpr int kMaxThreads = 4096;
 std::string CliUsage()
 {
     return "Usage: tulve-cli [--factor F] [--format report|json|csv] [--chart OUT_FILE]\n"
-           "                 [--plot OUT_FILE] [--uncertainty] [--log] [--bootstrap B]\n"
-           "                 [--seed S] [--threads T]\n"
+           "                 [--plot OUT_FILE] [--spread-plot OUT_FILE] [--uncertainty]\n"
+           "                 [--log] [--bootstrap B] [--seed S] [--threads T]\n"
            "                 PROJECT_FILE\n"
            "\n"
            "Analyses the balanced nested design held in a TULVE project file (.prj) with the\n"
@@ -64,6 +64,10 @@ std::string CliUsage()
            "  --plot OUT_FILE  also write the variability chart of the data (every value, the\n"
            "                   means, and in red what the robust analysis pulled in; beyond\n"
            "                   60 sites the 60 with the largest adjustments) as BMP, PNG or SVG\n"
+           "  --spread-plot OUT_FILE\n"
+           "                   also write each site's spread of samples and of analyses against\n"
+           "                   its mean, with least-squares lines, their 95 % intervals and\n"
+           "                   whether the spread is proportional, as BMP, PNG or SVG\n"
            "  --uncertainty    add the uncertainty statement: for every level of both blocks\n"
            "                   s with its 95 % confidence interval, U' with k = 2 and its\n"
            "                   interval, nu_eff, the t-based k and U'_t; printed as a table\n"
@@ -165,6 +169,17 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& argume
                 return std::nullopt;
             }
             options.PlotFile = *value;
+            continue;
+        }
+        if (is("--spread-plot")) {
+            const auto value = valueOf("--spread-plot");
+            if (!value)
+                return std::nullopt;
+            if (value->empty()) {
+                error = "--spread-plot needs a file name";
+                return std::nullopt;
+            }
+            options.SpreadPlotFile = *value;
             continue;
         }
         if (!optionsEnded && argument == "--uncertainty") {

@@ -20,8 +20,9 @@ struct CliOptions
     std::string ProjectFile;
     double OutlierFactor = 1.5;
     OutputFormat Format = OutputFormat::Report;
-    std::string ChartFile; // empty: no chart
-    std::string PlotFile;  // --plot: the variability chart; empty: none
+    std::string ChartFile;      // empty: no chart
+    std::string PlotFile;       // --plot: the variability chart; empty: none
+    std::string SpreadPlotFile; // --spread-plot: spread against concentration; empty: none
     bool Help = false;
     // The uncertainty statement, printed after the report or added to the
     // JSON and CSV; the bootstrap settings need one of the two.

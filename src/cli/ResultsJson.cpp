@@ -3,6 +3,7 @@
 #include "analysis/AnalysisResults.h"
 #include "analysis/PrecisionWarning.h"
 #include "analysis/RobustAnova.h"
+#include "analysis/SpreadTrend.h"
 #include "analysis/UncertaintyText.h"
 #include "dataset/NestedDataset.h"
 #include "files/PrintableText.h"
@@ -161,7 +162,28 @@ std::string StatementBlock(const BlockStatement& block, const std::string& inden
     return out;
 }
 
-std::string Statement(const UncertaintyStatement& statement, const std::string& indent)
+std::string Line(const SpreadLine& line)
+{
+    return "{\"slope\": " + Number(line.Slope) + ", \"slope_lower\": " + Optional(line.SlopeLower) +
+           ", \"slope_upper\": " + Optional(line.SlopeUpper) +
+           ", \"intercept\": " + Number(line.Intercept) +
+           ", \"intercept_lower\": " + Optional(line.InterceptLower) +
+           ", \"intercept_upper\": " + Optional(line.InterceptUpper) +
+           ", \"proportional\": " + Bool(line.Proportional) + "}";
+}
+
+std::string Trend(const SpreadTrend& trend, const std::string& indent)
+{
+    const std::string in = indent + "  ";
+    return "{\n" + in + "\"sampling\": " + Line(trend.Sampling) + ",\n" + in +
+           "\"analysis\": " + Line(trend.Analysis) + ",\n" + in +
+           "\"positive_data\": " + Bool(trend.PositiveData) + ",\n" + in +
+           "\"verdict\": " + (trend.Verdict.empty() ? std::string("null") : Quoted(trend.Verdict)) +
+           "\n" + indent + "}";
+}
+
+std::string Statement(const UncertaintyStatement& statement, const std::string& indent,
+                      const SpreadTrend* trend = nullptr)
 {
     const std::string in = indent + "  ";
     const bool log = statement.Scale == StatementScale::Log;
@@ -191,7 +213,10 @@ std::string Statement(const UncertaintyStatement& statement, const std::string& 
     out += ",\n" + in + "\"warnings\": [";
     for (std::size_t w = 0; w < statement.Warnings.size(); ++w)
         out += std::string(w ? ", " : "") + Quoted(statement.Warnings[w]);
-    out += "]\n" + indent + "}";
+    out += "]";
+    if (trend)
+        out += ",\n" + in + "\"spread_trend\": " + Trend(*trend, in);
+    out += "\n" + indent + "}";
     return out;
 }
 
@@ -222,7 +247,7 @@ std::string Adjustments(const NestedDataset& dataset, const RobustAdjustments& a
 std::string ResultsJson(const std::string& file, const NestedDataset& dataset, double outlierFactor,
                         const AnalysisResults& results, const RobustConvergence& convergence,
                         const PrecisionCheck& precision, const UncertaintyStatement* linear,
-                        const UncertaintyStatement* log)
+                        const UncertaintyStatement* log, const SpreadTrend* spread)
 {
     std::string out = "{\n";
     out += "  \"format_version\": " + std::to_string(kResultsJsonVersion) + ",\n";
@@ -246,7 +271,7 @@ std::string ResultsJson(const std::string& file, const NestedDataset& dataset, d
     const std::string warning = PrecisionWarning(results, precision);
     out += "  \"precision_warning\": " + (warning.empty() ? std::string("null") : Quoted(warning));
     if (linear)
-        out += ",\n  \"uncertainty\": " + Statement(*linear, "  ");
+        out += ",\n  \"uncertainty\": " + Statement(*linear, "  ", spread);
     if (log)
         out += ",\n  \"log_uncertainty\": " + Statement(*log, "  ");
     out += "\n}\n";

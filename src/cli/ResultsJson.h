@@ -8,6 +8,7 @@ class NestedDataset;
 struct AnalysisResults;
 struct PrecisionCheck;
 struct RobustConvergence;
+struct SpreadTrend;
 struct UncertaintyStatement;
 
 // Rises by one with every change of the JSON: fields are added, never renamed
@@ -20,7 +21,7 @@ struct UncertaintyStatement;
 // 5 added the uncertainty statements; 6 judges a classical 0 whose double
 // value is not 0, so its trustworthy_digits is then a number, not null; 7
 // added robust_adjustments, the residuals each robust stage's final pass
-// winsorised.
+// winsorised, and the uncertainty object's spread_trend.
 inline constexpr int kResultsJsonVersion = 7;
 
 // Every figure of both blocks as a number (the exact stored value, shortest
@@ -31,12 +32,14 @@ inline constexpr int kResultsJsonVersion = 7;
 // With an uncertainty statement (on the values, on ln x, or both) the document
 // also carries the statements as "uncertainty" and "log_uncertainty", every
 // figure as a number (null where it is not defined) and every interval with its
-// method.
+// method; the linear one carries `spread`, the duplicate spread against
+// concentration, as "spread_trend".
 std::string ResultsJson(const std::string& file, const NestedDataset& dataset, double outlierFactor,
                         const AnalysisResults& results, const RobustConvergence& convergence,
                         const PrecisionCheck& precision,
                         const UncertaintyStatement* linear = nullptr,
-                        const UncertaintyStatement* log = nullptr);
+                        const UncertaintyStatement* log = nullptr,
+                        const SpreadTrend* spread = nullptr);
 
 // One row per block and level, the figures as their report texts. With a
 // statement, the columns of StatementCsvColumns follow the designed ones: the

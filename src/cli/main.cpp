@@ -6,6 +6,7 @@
 #include "analysis/LogScaleData.h"
 #include "analysis/PrecisionWarning.h"
 #include "analysis/ResultsReport.h"
+#include "analysis/SpreadTrend.h"
 #include "analysis/UncertaintyRun.h"
 #include "analysis/UncertaintyText.h"
 #include "cli/ChartOutput.h"
@@ -108,6 +109,13 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    if (!options->SpreadPlotFile.empty() &&
+        !tulve::PlotOutputSupported("--spread-plot", options->SpreadPlotFile, error)) {
+        Complain(error);
+        std::cerr << "Try 'tulve-cli --help' for more information.\n";
+        return 2;
+    }
+
     tulve::Expected<tulve::NestedDataset> read = tulve::ReadProjectFile(options->ProjectFile);
     if (!read) {
         Complain(read.error().Message);
@@ -141,6 +149,9 @@ int main(int argc, char** argv)
         log = Statement(dataset, *options, tulve::StatementScale::Log);
     const tulve::UncertaintyStatement* linearStatement = linear ? &*linear : nullptr;
     const tulve::UncertaintyStatement* logStatement = log ? &*log : nullptr;
+    std::optional<tulve::SpreadTrend> spread;
+    if (options->Uncertainty || !options->SpreadPlotFile.empty())
+        spread = tulve::ComputeSpreadTrend(dataset);
 
     // The chart first: a run either delivers everything it was asked for, or
     // only a message.
@@ -151,6 +162,11 @@ int main(int argc, char** argv)
     }
     if (!options->PlotFile.empty() &&
         !tulve::WriteDataPlot(dataset, results, options->PlotFile, error)) {
+        Complain(error);
+        return 1;
+    }
+    if (spread && !options->SpreadPlotFile.empty() &&
+        !tulve::WriteSpreadPlot(*spread, options->SpreadPlotFile, error)) {
         Complain(error);
         return 1;
     }
@@ -166,7 +182,8 @@ int main(int argc, char** argv)
         break;
     case tulve::OutputFormat::Json:
         output = tulve::ResultsJson(options->ProjectFile, dataset, options->OutlierFactor, results,
-                                    convergence, precision, linearStatement, logStatement);
+                                    convergence, precision, linearStatement, logStatement,
+                                    spread ? &*spread : nullptr);
         break;
     case tulve::OutputFormat::Csv:
         output = tulve::ResultsCsv(results, linearStatement, logStatement);

@@ -572,6 +572,35 @@ TEST_F(Cli, PlotIsWrittenBesidesTheUnchangedReport)
     EXPECT_NE(lost.Err.find("No such file or directory"), std::string::npos) << lost.Err;
 }
 
+TEST_F(Cli, SpreadPlotAndTrendSayWhetherTheSpreadIsProportional)
+{
+    const std::string copper = "'" TULVE_EXAMPLES_DIR "/soil-copper-40x2x2.prj'";
+    const auto plot = m_dir / "spread.svg";
+    const Outcome run = Call("--spread-plot '" + plot.string() + "' " + copper);
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, Call(copper).Out);
+    const std::string svg = ReadFile(plot);
+    EXPECT_NE(svg.find("Verdict: the spread grows in proportion"), std::string::npos);
+    EXPECT_NE(svg.find("Sampling: slope 0.2594 [0.09007, 0.4286]"), std::string::npos);
+
+    const Outcome json = Call("--format json --uncertainty --bootstrap 0 " + copper);
+    EXPECT_EQ(json.Status, 0) << json.Err;
+    EXPECT_NE(json.Out.find("    \"spread_trend\": {\n      \"sampling\": {\"slope\": 0.2593567"),
+              std::string::npos)
+        << json.Out;
+    EXPECT_NE(json.Out.find("\"verdict\": \"the spread grows in proportion to concentration: "
+                            "the uncertainty factor F_U of the log-scale statement describes it "
+                            "better\"\n    }\n  }\n}\n"),
+              std::string::npos)
+        << json.Out;
+    const Outcome nitrate = Call("--format json --uncertainty --bootstrap 0 '" TULVE_TEST_DATA_DIR
+                                 "/nitrate-8x2x2.prj'");
+    EXPECT_NE(nitrate.Out.find("\"positive_data\": true,\n      \"verdict\": null\n"),
+              std::string::npos);
+    EXPECT_EQ(Call("--format json " + copper).Out.find("spread_trend"), std::string::npos)
+        << "only with the statement";
+}
+
 TEST_F(Cli, UnwritableChartExitsOne)
 {
     const Outcome run =
