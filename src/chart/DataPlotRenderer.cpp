@@ -1,5 +1,6 @@
 #include "chart/DataPlotRenderer.h"
 
+#include "chart/ChartExport.h"
 #include "chart/ChartFonts.h"
 #include "chart/DataPlot.h"
 
@@ -56,6 +57,99 @@ QString Tick(double value, double step)
 }
 
 } // namespace
+
+DataPlotFrame::DataPlotFrame(const DataPlot& plot, const QRectF& rect) : m_plot(plot)
+{
+    // The scale: every finite value and every place a value was pulled to.
+    double low = std::numeric_limits<double>::infinity();
+    double high = -low;
+    auto include = [&](float v) {
+        if (std::isfinite(v)) {
+            low = std::min(low, static_cast<double>(v));
+            high = std::max(high, static_cast<double>(v));
+        }
+    };
+    for (const DataPlot::Site& site : plot.Sites)
+        for (const DataPlot::Sample& sample : site.Samples) {
+            for (const float v : sample.Values)
+                include(v);
+            for (const float v : sample.PulledTo)
+                include(v);
+        }
+    include(plot.ClassicalMean);
+    include(plot.RobustMean);
+    if (!(low <= high)) {
+        low = 0;
+        high = 1;
+    }
+    if (high - low < std::max(1e-30, std::fabs(high) * 1e-6)) {
+        const double pad = std::max(1.0, std::fabs(high) * 0.05);
+        low -= pad;
+        high += pad;
+    }
+    Step = TickStep(high - low);
+    Low = std::floor(low / Step) * Step;
+    High = std::ceil(high / Step) * Step;
+    Area = QRectF(rect.left() + kLeft, rect.top() + kTop, rect.width() - kLeft - kRight,
+                  rect.height() - kTop - kBottom);
+    Column =
+        plot.Sites.empty() ? Area.width() : Area.width() / static_cast<qreal>(plot.Sites.size());
+}
+
+qreal DataPlotFrame::Y(double value) const
+{
+    return Area.bottom() - (value - Low) / (High - Low) * Area.height();
+}
+
+qreal DataPlotFrame::Slot(const DataPlot::Site& site) const
+{
+    return (Column - 8) / static_cast<qreal>(std::max<std::size_t>(site.Samples.size(), 1));
+}
+
+qreal DataPlotFrame::SampleX(std::size_t site, const DataPlot::Site& s, std::size_t sample) const
+{
+    return Area.left() + Column * static_cast<qreal>(site) + 4 +
+           Slot(s) * (static_cast<qreal>(sample) + 0.5);
+}
+
+QPointF DataPlotFrame::Dot(std::size_t site, std::size_t sample, std::size_t analysis,
+                           float value) const
+{
+    const DataPlot::Site& s = m_plot.Sites[site];
+    // The analyses of a sample a little apart, so that equal values still
+    // show as several dots.
+    const std::size_t count = s.Samples[sample].Values.size();
+    const qreal spread = std::min<qreal>(5, Slot(s) * 0.6 / static_cast<qreal>(count));
+    const qreal x = SampleX(site, s, sample) +
+                    spread * (static_cast<qreal>(analysis) - static_cast<qreal>(count - 1) / 2);
+    return {x, Y(value)};
+}
+
+std::optional<DataPlotPoint> DataPlotPointAt(const DataPlot& plot, const QRectF& rect,
+                                             QPointF position)
+{
+    const DataPlotFrame frame(plot, rect);
+    std::optional<DataPlotPoint> nearest;
+    qreal best = (kRing + 2) * (kRing + 2);
+    for (std::size_t s = 0; s < plot.Sites.size(); ++s) {
+        const DataPlot::Site& site = plot.Sites[s];
+        for (std::size_t j = 0; j < site.Samples.size(); ++j) {
+            const std::vector<float>& values = site.Samples[j].Values;
+            for (std::size_t k = 0; k < values.size(); ++k) {
+                if (!std::isfinite(values[k]))
+                    continue;
+                const QPointF d = frame.Dot(s, j, k, values[k]) - position;
+                const qreal distance = d.x() * d.x() + d.y() * d.y();
+                if (distance <= best) {
+                    best = distance;
+                    nearest = DataPlotPoint{static_cast<int>(s), static_cast<int>(j),
+                                            static_cast<int>(k)};
+                }
+            }
+        }
+    }
+    return nearest;
+}
 
 QSize DataPlotSize(const DataPlot& plot)
 {
@@ -141,40 +235,12 @@ void PaintDataPlot(QPainter& painter, const DataPlot& plot, const QRectF& rect)
         x += width + 12;
     }
 
-    // The scale: every finite value and every place a value was pulled to.
-    double low = std::numeric_limits<double>::infinity();
-    double high = -low;
-    auto include = [&](float v) {
-        if (std::isfinite(v)) {
-            low = std::min(low, static_cast<double>(v));
-            high = std::max(high, static_cast<double>(v));
-        }
-    };
-    for (const DataPlot::Site& site : plot.Sites)
-        for (const DataPlot::Sample& sample : site.Samples) {
-            for (const float v : sample.Values)
-                include(v);
-            for (const float v : sample.PulledTo)
-                include(v);
-        }
-    include(plot.ClassicalMean);
-    include(plot.RobustMean);
-    if (!(low <= high)) {
-        low = 0;
-        high = 1;
-    }
-    if (high - low < std::max(1e-30, std::fabs(high) * 1e-6)) {
-        const double pad = std::max(1.0, std::fabs(high) * 0.05);
-        low -= pad;
-        high += pad;
-    }
-    const double step = TickStep(high - low);
-    low = std::floor(low / step) * step;
-    high = std::ceil(high / step) * step;
-
-    const QRectF area(rect.left() + kLeft, rect.top() + kTop, rect.width() - kLeft - kRight,
-                      rect.height() - kTop - kBottom);
-    auto yOf = [&](double v) { return area.bottom() - (v - low) / (high - low) * area.height(); };
+    const DataPlotFrame frame(plot, rect);
+    const QRectF& area = frame.Area;
+    const double low = frame.Low;
+    const double high = frame.High;
+    const double step = frame.Step;
+    auto yOf = [&frame](double v) { return frame.Y(v); };
 
     painter.setPen(QPen(QColor(225, 225, 225), 1));
     painter.setBrush(Qt::NoBrush);
@@ -203,21 +269,17 @@ void PaintDataPlot(QPainter& painter, const DataPlot& plot, const QRectF& rect)
             QRectF(left, area.bottom() + 4, column, 16), Qt::AlignHCenter | Qt::AlignTop,
             metrics.elidedText(QString::fromStdString(site.Reference), Qt::ElideRight, column - 2));
         const std::size_t samples = site.Samples.size();
-        const qreal slot = (column - 8) / static_cast<qreal>(std::max<std::size_t>(samples, 1));
+        const qreal slot = frame.Slot(site);
         for (std::size_t j = 0; j < samples; ++j) {
             const DataPlot::Sample& sample = site.Samples[j];
-            const qreal sx = left + 4 + slot * (static_cast<qreal>(j) + 0.5);
-            // The analyses of a sample a little apart, so that equal values
-            // still show as several dots.
+            const qreal sx = frame.SampleX(s, site, j);
             const std::size_t count = sample.Values.size();
-            const qreal spread = std::min<qreal>(5, slot * 0.6 / static_cast<qreal>(count));
             for (std::size_t k = 0; k < count; ++k) {
                 const float v = sample.Values[k];
                 if (!std::isfinite(v))
                     continue;
-                const qreal ax =
-                    sx + spread * (static_cast<qreal>(k) - static_cast<qreal>(count - 1) / 2);
-                const QPointF at(ax, yOf(v));
+                const QPointF at = frame.Dot(s, j, k, v);
+                const qreal ax = at.x();
                 if (sample.Pulled[k]) {
                     painter.setPen(QPen(kPulled, 0.8));
                     if (std::isfinite(sample.PulledTo[k]))
@@ -256,6 +318,29 @@ void PaintDataPlot(QPainter& painter, const DataPlot& plot, const QRectF& rect)
                          QPointF(area.right(), yOf(plot.RobustMean)));
     }
     painter.restore();
+}
+
+namespace {
+
+ChartPainting PaintingOf(const DataPlot& plot)
+{
+    return [&plot](QPainter& painter, const QRectF& rect) { PaintDataPlot(painter, plot, rect); };
+}
+
+} // namespace
+
+bool ExportDataPlot(const DataPlot& plot, const QString& path, QString* error)
+{
+    const DataPlot limited = LimitedDataPlot(plot);
+    return ExportPainting(PaintingOf(limited), QString::fromStdString(DataPlotTitle(limited)),
+                          QStringLiteral("TULVE data plot"), path, DataPlotSize(limited), error);
+}
+
+bool ExportDataPlot(const DataPlot& plot, const std::filesystem::path& path, std::string* error)
+{
+    const DataPlot limited = LimitedDataPlot(plot);
+    return ExportPainting(PaintingOf(limited), QString::fromStdString(DataPlotTitle(limited)),
+                          QStringLiteral("TULVE data plot"), path, DataPlotSize(limited), error);
 }
 
 } // namespace tulve

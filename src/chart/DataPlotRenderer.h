@@ -1,13 +1,60 @@
 #pragma once
 
+#include "chart/DataPlot.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <QPointF>
 #include <QRectF>
 #include <QSize>
+#include <QString>
 
 class QPainter;
 
 namespace tulve {
 
-struct DataPlot;
+// Where the plot's parts go in a rectangle: the scale, the plotting area
+// and each site's column. The painter and the hit test share it, so a dot is
+// found where it is drawn.
+class DataPlotFrame
+{
+public:
+    DataPlotFrame(const DataPlot& plot, const QRectF& rect);
+
+    qreal Y(double value) const;
+    qreal Slot(const DataPlot::Site& site) const; // the width of one sample
+    qreal SampleX(std::size_t site, const DataPlot::Site& s, std::size_t sample) const;
+    // Indexes into the plot's sites, samples and analyses.
+    QPointF Dot(std::size_t site, std::size_t sample, std::size_t analysis, float value) const;
+
+    QRectF Area;
+    double Low = 0.0;
+    double High = 1.0;
+    double Step = 1.0;
+    qreal Column = 0.0;
+
+private:
+    const DataPlot& m_plot;
+};
+
+// A value of the plot by its indexes into the plot's sites (not grid rows),
+// samples and analyses.
+struct DataPlotPoint
+{
+    int Site = 0;
+    int Sample = 0;
+    int Analysis = 0;
+
+    bool operator==(const DataPlotPoint&) const = default;
+};
+
+// The value whose dot lies under `position` (within a ring's radius and a
+// little), the nearest if several do; nothing between the dots.
+std::optional<DataPlotPoint> DataPlotPointAt(const DataPlot& plot, const QRectF& rect,
+                                             QPointF position);
 
 // The size a plot of `plot`'s sites is drawn at in files and on the page: wide
 // enough that every site keeps a readable column, never narrower than the
@@ -24,5 +71,14 @@ QSize DataPlotSize(const DataPlot& plot);
 // marks. Values that are not finite are left out of the scale and not drawn.
 // The painter's state is restored.
 void PaintDataPlot(QPainter& painter, const DataPlot& plot, const QRectF& rect);
+
+// Writes the plot of a file or a page, LimitedDataPlot(plot), at its
+// DataPlotSize as BMP, PNG or SVG by the extension, through the chart export's
+// safe writer (see ChartExport.h for the failures and their messages). The
+// window's Save As and tulve-cli --plot both write through here, so their
+// files are the same.
+bool ExportDataPlot(const DataPlot& plot, const QString& path, QString* error = nullptr);
+bool ExportDataPlot(const DataPlot& plot, const std::filesystem::path& path,
+                    std::string* error = nullptr);
 
 } // namespace tulve

@@ -1,6 +1,7 @@
 #include "chart/SpreadPlotRenderer.h"
 
 #include "analysis/SpreadTrend.h"
+#include "chart/ChartExport.h"
 #include "chart/ChartFonts.h"
 
 #include <algorithm>
@@ -179,6 +180,32 @@ void PaintSpreadPlot(QPainter& painter, const SpreadTrend& trend, const QRectF& 
         }
     }
     painter.restore();
+}
+
+namespace {
+
+const QString kSpreadTitle = QStringLiteral("Duplicate spread against concentration");
+const QString kSpreadDescription = QStringLiteral("TULVE spread plot");
+
+ChartPainting PaintingOf(const SpreadTrend& trend)
+{
+    return
+        [&trend](QPainter& painter, const QRectF& rect) { PaintSpreadPlot(painter, trend, rect); };
+}
+
+} // namespace
+
+bool ExportSpreadPlot(const SpreadTrend& trend, const QString& path, QString* error)
+{
+    return ExportPainting(PaintingOf(trend), kSpreadTitle, kSpreadDescription, path,
+                          kSpreadPlotSize, error);
+}
+
+bool ExportSpreadPlot(const SpreadTrend& trend, const std::filesystem::path& path,
+                      std::string* error)
+{
+    return ExportPainting(PaintingOf(trend), kSpreadTitle, kSpreadDescription, path,
+                          kSpreadPlotSize, error);
 }
 
 } // namespace tulve

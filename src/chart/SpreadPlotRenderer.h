@@ -1,7 +1,11 @@
 #pragma once
 
+#include <filesystem>
+#include <string>
+
 #include <QRectF>
 #include <QSize>
+#include <QString>
 
 class QPainter;
 
@@ -19,5 +23,11 @@ inline constexpr QSize kSpreadPlotSize{655, 409};
 // with a full stop whatever the locale; points and lines that are not finite
 // are left out. The painter's state is restored.
 void PaintSpreadPlot(QPainter& painter, const SpreadTrend& trend, const QRectF& rect);
+
+// Writes the spread plot at kSpreadPlotSize as BMP, PNG or SVG by the
+// extension, through the chart export's safe writer.
+bool ExportSpreadPlot(const SpreadTrend& trend, const QString& path, QString* error = nullptr);
+bool ExportSpreadPlot(const SpreadTrend& trend, const std::filesystem::path& path,
+                      std::string* error = nullptr);
 
 } // namespace tulve

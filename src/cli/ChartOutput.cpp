@@ -71,20 +71,13 @@ bool WriteDataPlot(const NestedDataset& dataset, const AnalysisResults& results,
                    const std::string& path, std::string& error)
 {
     const std::unique_ptr<QGuiApplication> application = GuiApplication();
-    const DataPlot plot = LimitedDataPlot(MakeDataPlot(dataset, results));
-    return ExportPainting(
-        [&plot](QPainter& painter, const QRectF& rect) { PaintDataPlot(painter, plot, rect); },
-        QString::fromStdString(DataPlotTitle(plot)), QStringLiteral("TULVE data plot"),
-        std::filesystem::path(path), DataPlotSize(plot), &error);
+    return ExportDataPlot(MakeDataPlot(dataset, results), std::filesystem::path(path), &error);
 }
 
 bool WriteSpreadPlot(const SpreadTrend& trend, const std::string& path, std::string& error)
 {
     const std::unique_ptr<QGuiApplication> application = GuiApplication();
-    return ExportPainting(
-        [&trend](QPainter& painter, const QRectF& rect) { PaintSpreadPlot(painter, trend, rect); },
-        QStringLiteral("Duplicate spread against concentration"),
-        QStringLiteral("TULVE spread plot"), std::filesystem::path(path), kSpreadPlotSize, &error);
+    return ExportSpreadPlot(trend, std::filesystem::path(path), &error);
 }
 
 } // namespace tulve
