@@ -15,6 +15,7 @@ CommandStates EnabledCommands(const CommandContext& context) noexcept
         states.RunRun = states.RunButton = false;
         states.ToolsImport = states.ToolsExport = false;
         states.ToolsChartOptions = states.ChartOptionsButton = false;
+        states.ToolsDataPlot = false;
         states.HelpContents = false;
         states.CloseButton = states.FileSaveButton = states.FilePrintButton = false;
         states.ToolBar2Separators = false;

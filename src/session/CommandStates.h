@@ -39,6 +39,7 @@ struct CommandStates
     bool ToolsImport = true;
     bool ToolsExport = true;
     bool ToolsChartOptions = true;
+    bool ToolsDataPlot = true; // the data plot window belongs to an open model
     bool SetProportionofOutliers1 = true;
     bool HelpContents = true;
     bool HelpAbout = true;
