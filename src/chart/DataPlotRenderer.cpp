@@ -167,8 +167,9 @@ void PaintDataPlot(QPainter& painter, const DataPlot& plot, const QRectF& rect)
     const QFont font = DefaultChartFont(8);
     painter.setFont(titleFont);
     painter.setPen(Qt::black);
-    painter.drawText(QRectF(rect.left(), rect.top() + 4, rect.width(), 18), Qt::AlignCenter,
-                     QString::fromStdString(DataPlotTitle(plot)));
+    // At the left, over the axis: a wide plot is scrolled from its start.
+    painter.drawText(QRectF(rect.left() + kLeft, rect.top() + 4, rect.width() - kLeft, 18),
+                     Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(DataPlotTitle(plot)));
 
     // The legend under the title, wrapped onto a second row on a narrow plot.
     painter.setFont(font);
