@@ -105,6 +105,10 @@ class SilentPrompts : public tulve::Prompts
 public:
     void Notice(const QString&) override {}
     bool Question(const QString&) override { return false; }
+    tulve::QuestionAnswer QuestionWithCancel(const QString&) override
+    {
+        return tulve::QuestionAnswer::No;
+    }
     void Error(const QString&) override {}
     std::optional<QString> OpenFile(const tulve::FileDialogRequest&) override { return {}; }
     std::optional<QString> SaveFile(const tulve::FileDialogRequest&) override { return {}; }

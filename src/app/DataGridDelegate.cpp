@@ -9,6 +9,9 @@
 #include <QStyle>
 #include <QToolTip>
 
+#include "app/DataGridView.h"
+#include "app/FocusStepKeys.h"
+
 namespace tulve {
 
 QWidget* DataGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
@@ -41,6 +44,20 @@ void DataGridDelegate::CancelEditing()
 
 bool DataGridDelegate::eventFilter(QObject* object, QEvent* event)
 {
+    const int step = event->type() == QEvent::KeyPress && object == m_editor
+                         ? FocusStepOfKey(*static_cast<QKeyEvent*>(event))
+                         : 0;
+    if (step != 0) {
+        // Qt's editors take Ctrl+Tab for Tab, the next cell: the typed text is
+        // kept and the keyboard leaves the grid instead.
+        auto* view = qobject_cast<DataGridView*>(parent());
+        QWidget* editor = m_editor;
+        Q_EMIT commitData(editor);
+        Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+        if (view != nullptr)
+            view->LeaveGrid(step > 0);
+        return true;
+    }
     if (event->type() == QEvent::KeyPress && object == m_editor &&
         static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
         // Lines or tabs make a block; a single line is one cell's text, even

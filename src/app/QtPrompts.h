@@ -20,6 +20,7 @@ public:
 
     void Notice(const QString& text) override;
     bool Question(const QString& text) override;
+    QuestionAnswer QuestionWithCancel(const QString& text) override;
     void Error(const QString& text) override;
     std::optional<QString> OpenFile(const FileDialogRequest& request) override;
     std::optional<QString> SaveFile(const FileDialogRequest& request) override;

@@ -5,7 +5,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPageLayout>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -141,14 +140,9 @@ void TDataPlotForm::PrintButtonClick()
                : tulve::ChartPainting([&limited](QPainter& painter, const QRectF& rect) {
                      tulve::PaintDataPlot(painter, limited, rect);
                  });
-    const QPageLayout::Orientation before = printer.pageLayout().orientation();
-    printer.setDocName(title);
-    QString error;
-    const bool printed = tulve::PrintPaintingLandscape(
-        paint, printer, spread ? tulve::kSpreadPlotSize : tulve::DataPlotSize(limited), &error);
-    printer.setPageOrientation(before);
-    if (!printed)
-        throw std::runtime_error(error.toStdString());
+    tulve::PrintPictureLandscape(
+        paint, spread ? tulve::kSpreadPlotSize : tulve::DataPlotSize(limited), printer, title,
+        spread ? QStringLiteral("spread plot") : QStringLiteral("data plot"));
 }
 
 void TDataPlotForm::SaveButtonClick()

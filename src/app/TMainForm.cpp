@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -33,6 +34,7 @@
 #include "app/ControlBar.h"
 #include "app/DataGridDelegate.h"
 #include "app/DataGridView.h"
+#include "app/FocusStepKeys.h"
 #include "app/MenuBarButton.h"
 #include "app/Printing.h"
 #include "app/QtPrompts.h"
@@ -444,11 +446,13 @@ void TMainForm::CreateDataSheet()
         connect(spinner, &QSpinBox::valueChanged, this,
                 [this] { Guarded(&TMainForm::AnalysesEditChange); });
 
-    Label1 = new QLabel(QStringLiteral("Number of Sites"), DataSheet);
+    // Each label's mnemonic (Alt+S, Alt+M, Alt+A) takes the keyboard to its
+    // spinner; the letters are free of the menus' F, E, R, T and H.
+    Label1 = new QLabel(QStringLiteral("Number of &Sites"), DataSheet);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label2 = new QLabel(QStringLiteral("Number of Replicate Samples"), DataSheet);
+    Label2 = new QLabel(QStringLiteral("Number of Replicate Sa&mples"), DataSheet);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label3 = new QLabel(QStringLiteral("Number of Replicate Analyses"), DataSheet);
+    Label3 = new QLabel(QStringLiteral("Number of Replicate &Analyses"), DataSheet);
     Label3->setObjectName(QStringLiteral("Label3"));
 
     // The designed places: spinners at x 8, 176 and 408, each with its label
@@ -529,6 +533,7 @@ void TMainForm::CreateResultsSheet()
     ResultsSheet->setObjectName(QStringLiteral("ResultsSheet"));
     Memo1 = new QPlainTextEdit(ResultsSheet);
     Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->installEventFilter(this);
     Memo1->setFont(ReportFont());
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -553,6 +558,40 @@ void TMainForm::CreatePages()
         if (!m_programChange)
             Guarded(&TMainForm::PageControl1Change);
     });
+    CreatePageKeys();
+}
+
+void TMainForm::CreatePageKeys()
+{
+    auto make = [this](QAction*& action, const char* name, Qt::Key key, int step) {
+        action = new QAction(this);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(QKeySequence(Qt::ControlModifier | key));
+        // The window's, not the focused control's: the grid and the results
+        // text would page with these keys and keep the tab bar out of reach.
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, [this, step] { StepPage(step); });
+        addAction(action);
+    };
+    make(NextPageKey, "NextPageKey", Qt::Key_PageDown, 1);
+    make(PreviousPageKey, "PreviousPageKey", Qt::Key_PageUp, -1);
+}
+
+void TMainForm::StepPage(int step)
+{
+    // Not while the tabs are held disabled at start-up, as a click would not.
+    const int count = PageControl1->count();
+    if (!PageControl1->isEnabled() || count == 0)
+        return;
+    int index = PageControl1->currentIndex();
+    for (int tried = 0; tried < count; ++tried) {
+        index = ((index + step) % count + count) % count;
+        if (PageControl1->isTabVisible(index) && PageControl1->isTabEnabled(index)) {
+            // The change runs PageControl1Change, as the user's own does.
+            PageControl1->setCurrentIndex(index);
+            return;
+        }
+    }
 }
 
 void TMainForm::FormCreate()
@@ -767,14 +806,26 @@ void TMainForm::closeEvent(QCloseEvent* event)
     event->setAccepted(canClose);
 }
 
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Memo1 && event->type() == QEvent::KeyPress) {
+        if (const int step = tulve::FocusStepOfKey(*static_cast<QKeyEvent*>(event)); step != 0) {
+            focusNextPrevChild(step > 0);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 bool TMainForm::FormCloseQuery()
 {
     if (!m_prompts->Question(QStringLiteral("Exit Program?")))
         return false;
     // Close may ask to save the model; if that save fails it throws, and the
-    // window stays open with the model as it was.
+    // window stays open with the model as it was. Cancel there, or a
+    // cancelled save, leaves the model open, and so the window too.
     FileCloseClick();
-    return true;
+    return m_session->State() == tulve::SessionState::Closed;
 }
 
 void TMainForm::FileNewClick()
@@ -785,6 +836,9 @@ void TMainForm::FileNewClick()
 void TMainForm::FileOpenClick()
 {
     Delegate(&tulve::ProjectSession::FileOpenClick);
+    // The opened data are what the user works on next, from the keyboard too.
+    if (ActivePage() == Page::Data)
+        DataGrid->setFocus(Qt::OtherFocusReason);
 }
 
 void TMainForm::FileSaveClick()

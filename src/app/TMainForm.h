@@ -152,6 +152,11 @@ public:
 
     QTimer* Timer1 = nullptr;
 
+    // Ctrl+PgDown and Ctrl+PgUp: the next and the previous visible tab, from
+    // anywhere in the window, the grid and the results text included.
+    QAction* NextPageKey = nullptr;
+    QAction* PreviousPageKey = nullptr;
+
     // The statement window, made when Tools > "Uncertainty Statement..." is
     // first chosen; a child of the main window.
     TUncertaintyForm* UncertaintyForm = nullptr;
@@ -257,6 +262,9 @@ public Q_SLOTS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Ctrl+Tab and Ctrl+Shift+Tab take the focus on from the results text,
+    // which keeps Tab as text.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
@@ -277,6 +285,10 @@ private:
     void CreateChartSheet();
     void CreateResultsSheet();
     void CreatePages();
+    void CreatePageKeys();
+    // Makes the visible tab `step` places on, round the ends, current, as a
+    // click on it does.
+    void StepPage(int step);
 
     // Connects `action` to `handler` through the error wrapper.
     void Bind(QAction* action, void (TMainForm::*handler)());

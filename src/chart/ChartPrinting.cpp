@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 
 #include "chart/PieChart.h"
 #include "chart/PieChartRenderer.h"
@@ -21,14 +21,15 @@ QRectF FitChartOnPage(QSizeF chartSize, const QRectF& printable)
     return QRectF(printable.center() - QPointF(size.width(), size.height()) / 2.0, size);
 }
 
-bool PrintChartLandscape(const PieChart& chart, QPrinter& printer, QSize chartSize, QString* error)
+bool PrintChartLandscape(const PieChart& chart, QPagedPaintDevice& printer, QSize chartSize,
+                         QString* error)
 {
     return PrintPaintingLandscape(
         [&chart](QPainter& painter, const QRectF& rect) { PaintPieChart(painter, chart, rect); },
         printer, chartSize, error);
 }
 
-bool PrintPaintingLandscape(const ChartPainting& paint, QPrinter& printer, QSize chartSize,
+bool PrintPaintingLandscape(const ChartPainting& paint, QPagedPaintDevice& printer, QSize chartSize,
                             QString* error)
 {
     printer.setPageOrientation(QPageLayout::Landscape);

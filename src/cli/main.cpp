@@ -11,9 +11,12 @@
 #include "analysis/UncertaintyText.h"
 #include "cli/ChartOutput.h"
 #include "cli/CliOptions.h"
+#include "cli/GuardedMain.h"
 #include "cli/ResultsJson.h"
 #include "files/PrintableText.h"
 #include "files/ProjectFile.h"
+#include "files/TemporaryFileRegistry.h"
+#include "files/WriteTarget.h"
 
 #include <cerrno>
 #include <cstring>
@@ -80,12 +83,8 @@ int PrintResult(const std::string& text)
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Run(const std::vector<std::string>& arguments)
 {
-    std::ios::sync_with_stdio(false);
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
     std::string error;
     const std::optional<tulve::CliOptions> options = tulve::ParseCliOptions(arguments, error);
     if (!options) {
@@ -95,6 +94,8 @@ int main(int argc, char** argv)
     }
     if (options->Help)
         return PrintResult(tulve::CliUsage());
+    if (options->Version)
+        return PrintResult(tulve::CliVersion() + "\n");
 
     if (!options->ChartFile.empty() && !tulve::ChartOutputSupported(options->ChartFile, error)) {
         Complain(error);
@@ -108,12 +109,25 @@ int main(int argc, char** argv)
         std::cerr << "Try 'tulve-cli --help' for more information.\n";
         return 2;
     }
-
     if (!options->SpreadPlotFile.empty() &&
         !tulve::PlotOutputSupported("--spread-plot", options->SpreadPlotFile, error)) {
         Complain(error);
         std::cerr << "Try 'tulve-cli --help' for more information.\n";
         return 2;
+    }
+
+    // A run delivers everything it was asked for or only a message: a chart
+    // target that would be refused stops the run before any work is done,
+    // and the chart is written only once standard output has taken the results,
+    // so that a failed output leaves an earlier chart as it was.
+    for (const std::string* target :
+         {&options->ChartFile, &options->PlotFile, &options->SpreadPlotFile}) {
+        if (target->empty())
+            continue;
+        if (const auto refusal = tulve::WriteTargetRefusal(*target)) {
+            Complain("Cannot write chart file " + tulve::PrintableName(*target) + ": " + *refusal);
+            return 1;
+        }
     }
 
     tulve::Expected<tulve::NestedDataset> read = tulve::ReadProjectFile(options->ProjectFile);
@@ -153,24 +167,6 @@ int main(int argc, char** argv)
     if (options->Uncertainty || !options->SpreadPlotFile.empty())
         spread = tulve::ComputeSpreadTrend(dataset);
 
-    // The chart first: a run either delivers everything it was asked for, or
-    // only a message.
-    if (!options->ChartFile.empty() &&
-        !tulve::WriteResultsChart(slices, options->ChartFile, error)) {
-        Complain(error);
-        return 1;
-    }
-    if (!options->PlotFile.empty() &&
-        !tulve::WriteDataPlot(dataset, results, options->PlotFile, error)) {
-        Complain(error);
-        return 1;
-    }
-    if (spread && !options->SpreadPlotFile.empty() &&
-        !tulve::WriteSpreadPlot(*spread, options->SpreadPlotFile, error)) {
-        Complain(error);
-        return 1;
-    }
-
     std::string output;
     switch (options->Format) {
     case tulve::OutputFormat::Report:
@@ -191,9 +187,36 @@ int main(int argc, char** argv)
     }
     if (const int status = PrintResult(output); status != 0)
         return status;
+    if (!options->ChartFile.empty() &&
+        !tulve::WriteResultsChart(slices, options->ChartFile, error)) {
+        Complain(error);
+        return 1;
+    }
+    if (!options->PlotFile.empty() &&
+        !tulve::WriteDataPlot(dataset, results, options->PlotFile, error)) {
+        Complain(error);
+        return 1;
+    }
+    if (spread && !options->SpreadPlotFile.empty() &&
+        !tulve::WriteSpreadPlot(*spread, options->SpreadPlotFile, error)) {
+        Complain(error);
+        return 1;
+    }
     // A warning, not a failure: the figures are exactly those of the window.
     const std::string warning = tulve::PrecisionWarning(results, precision);
     if (!warning.empty())
         std::cerr << "tulve-cli: warning: " << warning << "\n";
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::ios::sync_with_stdio(false);
+    // A save cut short by Ctrl+C, a closed terminal or a kill leaves no hidden
+    // temporary file beside the chart.
+    tulve::TemporaryFileRegistry::RemoveOnSignals();
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    return tulve::RunGuardedMain([&arguments] { return Run(arguments); }, std::cerr);
 }

@@ -41,6 +41,7 @@ class SilentPrompts : public Prompts
 public:
     void Notice(const QString& text) override { Fail(text); }
     bool Question(const QString&) override { return true; }
+    QuestionAnswer QuestionWithCancel(const QString&) override { return QuestionAnswer::Yes; }
     void Error(const QString& text) override { Fail(text); }
     std::optional<QString> OpenFile(const FileDialogRequest&) override { return {}; }
     std::optional<QString> SaveFile(const FileDialogRequest&) override { return {}; }

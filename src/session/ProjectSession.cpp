@@ -449,8 +449,16 @@ bool ProjectSession::OfferToSaveModel()
     m_window.FinishGridEditing();
     if (!m_modelModified)
         return true;
-    if (!m_prompts.Question(QStringLiteral("Save Changes to the Model?")))
+    switch (m_prompts.QuestionWithCancel(QStringLiteral("Save Changes to the Model?"))) {
+    case QuestionAnswer::No:
         return true;
+    case QuestionAnswer::Cancel:
+        return false;
+    case QuestionAnswer::Yes:
+        break;
+    }
+    // A user who answered Yes asked to keep the work: a save that does not
+    // happen stops the command rather than let it discard the model.
     return SaveProject();
 }
 
@@ -661,9 +669,10 @@ void ProjectSession::FileSaveAsClick()
 void ProjectSession::FileCloseClick()
 {
     m_window.SetActivePage(Page::Data);
-    // A failed save throws and ends Close here, with the model still open; a
-    // cancelled Save Project As goes on without saving.
-    OfferToSaveModel();
+    // A failed save throws and ends Close here, with the model still open;
+    // Cancel, or a cancelled Save Project As, ends it the same way.
+    if (!OfferToSaveModel())
+        return;
     // Answered: the model is closed and must not be asked about again.
     m_modelModified = false;
 

@@ -11,6 +11,14 @@ class QPrinter;
 
 namespace tulve {
 
+// The answer to a question that may also be called off.
+enum class QuestionAnswer
+{
+    Yes,
+    No,
+    Cancel
+};
+
 // What a file dialog is asked to show. Filter is in Qt's form, one or more
 // "Description (*.ext)" entries joined by ";;". DefaultSuffix is appended to a
 // typed name that has none (save dialogs only); an empty Directory leaves the
@@ -44,6 +52,9 @@ public:
     // A question with the caption "Warning", a warning icon and the buttons Yes
     // and No; true for Yes.
     virtual bool Question(const QString& text) = 0;
+    // The same with a third button, Cancel, for a question that stands before
+    // a command: Esc and closing the box answer Cancel, never No.
+    virtual QuestionAnswer QuestionWithCancel(const QString& text) = 0;
     // The message of an error that ended a command (RunGuarded.h).
     virtual void Error(const QString& text) = 0;
 

@@ -126,6 +126,14 @@ TEST(ResultsReport, LinksAreFollowedAndOtherFilesNeverOpened)
          },
          "which is a device, not a regular file"},
         {"a folder", [&] { return fs::create_directory(path); }, "it is a folder"},
+        {"an earlier report of mode 0444",
+         [&] {
+             std::ofstream(path) << "an earlier report\n";
+             fs::permissions(path, fs::perms::owner_read | fs::perms::group_read |
+                                       fs::perms::others_read);
+             return true;
+         },
+         "Results.txt is write-protected"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,6 +145,8 @@ TEST(ResultsReport, LinksAreFollowedAndOtherFilesNeverOpened)
         }
         const fs::file_type before = fs::symlink_status(path).type();
         const fs::perms mode = fs::status(path).permissions();
+        const bool regular = fs::is_regular_file(path);
+        const std::string earlier = regular ? test::ReadText(path.string()) : std::string();
         ResultsReport report;
         std::string reason;
         const bool opened = report.OpenReport(path, &reason);
@@ -150,6 +160,9 @@ TEST(ResultsReport, LinksAreFollowedAndOtherFilesNeverOpened)
         } else {
             EXPECT_FALSE(opened);
             EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+            if (regular) {
+                EXPECT_EQ(test::ReadText(path.string()), earlier);
+            }
         }
     }
     fs::remove_all(dir);

@@ -273,13 +273,20 @@ void TestMainFormStates::ProgramTabSwitchLeavesTheTableAlone()
 void TestMainFormStates::ExitAsksFirst_data()
 {
     QTest::addColumn<bool>("yes");
-    QTest::addRow("No keeps the window") << false;
-    QTest::addRow("Yes closes it") << true;
+    // 0 No, 1 Cancel, 2 Yes and Save As cancelled
+    QTest::addColumn<int>("save");
+    QTest::addColumn<bool>("closes");
+    QTest::addRow("No keeps the window") << false << 0 << false;
+    QTest::addRow("Yes closes it") << true << 0 << true;
+    QTest::addRow("Yes, then Cancel keeps the window and the model") << true << 1 << false;
+    QTest::addRow("Yes, then Yes and Save As cancelled keeps them") << true << 2 << false;
 }
 
 void TestMainFormStates::ExitAsksFirst()
 {
     QFETCH(bool, yes);
+    QFETCH(int, save);
+    QFETCH(bool, closes);
     m_fixture.Create();
     TMainForm& form = m_fixture.Form();
     form.show();
@@ -287,21 +294,27 @@ void TestMainFormStates::ExitAsksFirst()
     form.DataGridSelectCell();
 
     m_fixture.Prompts().AnswerQuestion(yes);
-    if (yes)
+    if (yes && save == 0)
         m_fixture.Prompts().AnswerQuestion(false); // Close: do not save the changes
+    if (yes && save == 1)
+        m_fixture.Prompts().CancelQuestion();
+    if (yes && save == 2) {
+        m_fixture.Prompts().AnswerQuestion(true);
+        m_fixture.Prompts().AnswerSaveFile(std::nullopt);
+    }
     form.FileExit->trigger();
 
     QStringList questions;
     for (const tulve::AskedPrompt& asked : m_fixture.Prompts().Asked()) {
-        QCOMPARE(asked.Kind, PromptKind::Question);
-        questions << asked.Text;
+        if (asked.Kind == PromptKind::Question)
+            questions << asked.Text;
     }
     QStringList expected{QStringLiteral("Exit Program?")};
     if (yes)
         expected << QStringLiteral("Save Changes to the Model?");
     QCOMPARE(questions, expected);
-    QCOMPARE(form.isVisible(), !yes);
-    if (!yes) {
+    QCOMPARE(form.isVisible(), !closes);
+    if (!closes) {
         QCOMPARE(m_fixture.Cell(4, 2), QStringLiteral("23"));
         QCOMPARE(form.Dataset().SiteCount(), 2);
         QVERIFY(form.ModelModified());

@@ -49,6 +49,13 @@ void ScriptedPrompts::AnswerQuestion(bool yes)
     Script(Answer(PromptKind::Question, yes));
 }
 
+void ScriptedPrompts::CancelQuestion()
+{
+    Answer answer(PromptKind::Question, false);
+    answer.Cancel = true;
+    Script(std::move(answer));
+}
+
 void ScriptedPrompts::AnswerOpenFile(std::optional<QString> path)
 {
     Script(Answer(PromptKind::OpenFile, path.has_value(), path.value_or(QString())));
@@ -137,7 +144,23 @@ void ScriptedPrompts::Notice(const QString& text)
 bool ScriptedPrompts::Question(const QString& text)
 {
     const std::optional<Answer> answer = Take(AskedPrompt(PromptKind::Question, text));
+    if (answer && answer->Cancel) {
+        m_unexpected
+            << QStringLiteral("Cancel scripted for the question \"%1\", which has none").arg(text);
+        return false;
+    }
     return answer && answer->Accept;
+}
+
+QuestionAnswer ScriptedPrompts::QuestionWithCancel(const QString& text)
+{
+    AskedPrompt asked(PromptKind::Question, text);
+    asked.Cancellable = true;
+    const std::optional<Answer> answer = Take(std::move(asked));
+    // Unscripted, the question is called off: nothing is lost that way.
+    if (!answer || answer->Cancel)
+        return QuestionAnswer::Cancel;
+    return answer->Accept ? QuestionAnswer::Yes : QuestionAnswer::No;
 }
 
 void ScriptedPrompts::Error(const QString& text)

@@ -46,6 +46,7 @@ struct AskedPrompt
     QFont Font;
     QString Dialog;
     const QPrinter* Printer = nullptr;
+    bool Cancellable = false; // a question that offers Cancel beside Yes and No
 };
 
 // The prompts of the GUI tests: each prompt takes the next scripted answer,
@@ -62,6 +63,9 @@ public:
     void ExpectNotice();
     void ExpectError();
     void AnswerQuestion(bool yes);
+    // Cancel (or Esc) for a question that offers it; any other question
+    // taking this answer is a mismatch of the script.
+    void CancelQuestion();
     void AnswerOpenFile(std::optional<QString> path);
     void AnswerSaveFile(std::optional<QString> path);
     void AnswerInputQuery(std::optional<QString> text);
@@ -85,6 +89,7 @@ public:
 
     void Notice(const QString& text) override;
     bool Question(const QString& text) override;
+    QuestionAnswer QuestionWithCancel(const QString& text) override;
     void Error(const QString& text) override;
     std::optional<QString> OpenFile(const FileDialogRequest& request) override;
     std::optional<QString> SaveFile(const FileDialogRequest& request) override;
@@ -105,6 +110,7 @@ private:
 
         PromptKind Kind;
         bool Accept;
+        bool Cancel = false;
         QString Text;
         QColor Colour;
         QFont Font;
