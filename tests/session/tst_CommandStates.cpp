@@ -36,6 +36,7 @@ const struct
     {"ToolsImport", &CommandStates::ToolsImport},
     {"ToolsExport", &CommandStates::ToolsExport},
     {"ToolsChartOptions", &CommandStates::ToolsChartOptions},
+    {"ToolsDataPlot", &CommandStates::ToolsDataPlot},
     {"SetProportionofOutliers1", &CommandStates::SetProportionofOutliers1},
     {"HelpContents", &CommandStates::HelpContents},
     {"HelpAbout", &CommandStates::HelpAbout},
@@ -74,7 +75,8 @@ const QStringList kWorkingAlways = {"FileNew",
                                     "FileSaveButton",
                                     "HelpButton",
                                     "ToolBar2Separators",
-                                    "SetProportionofOutliers1"};
+                                    "SetProportionofOutliers1",
+                                    "ToolsDataPlot"};
 const QStringList kOpen = {"FileOpen", "FileOpenButton"};
 const QStringList kRun = {"RunRun", "RunButton"};
 const QStringList kPrint = {"FilePrint", "FilePrintSetup", "FilePrintButton"};
