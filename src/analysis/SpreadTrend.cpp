@@ -27,7 +27,8 @@ SpreadLine FitLine(std::vector<double> x, std::vector<double> y)
         sxx += (x[i] - meanX) * (x[i] - meanX);
         sxy += (x[i] - meanX) * (y[i] - meanY);
     }
-    line.Slope = sxx > 0 ? sxy / sxx : 0.0;
+    const bool finite = std::isfinite(sxx) && std::isfinite(sxy) && std::isfinite(meanY);
+    line.Slope = !finite ? std::nan("") : sxx > 0 ? sxy / sxx : 0.0;
     line.Intercept = meanY - line.Slope * meanX;
     if (x.size() >= 3 && sxx > 0 && std::isfinite(sxx)) {
         double residuals = 0.0;

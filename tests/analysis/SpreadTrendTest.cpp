@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,13 @@ TEST(SpreadTrend, TwoSitesOrOneConcentrationHaveNoIntervals)
     const SpreadTrend flat = ComputeSpreadTrend(Sites({10, 10, 10}, {1, 2, 3}));
     EXPECT_FALSE(flat.Sampling.SlopeLower);
     EXPECT_EQ(flat.Verdict, "");
+    // A value that is not finite gives no line rather than a made-up one.
+    NestedDataset infinite = Sites({10, 20, 30}, {1, 2, 3});
+    infinite.SetValue(1, 0, 0, std::numeric_limits<float>::infinity());
+    const SpreadTrend huge = ComputeSpreadTrend(infinite);
+    EXPECT_TRUE(std::isnan(huge.Sampling.Slope));
+    EXPECT_FALSE(huge.Sampling.SlopeLower);
+    EXPECT_EQ(huge.Verdict, "");
 }
 
 } // namespace
