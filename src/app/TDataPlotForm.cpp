@@ -3,6 +3,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrinter>
@@ -56,6 +57,8 @@ TDataPlotForm::TDataPlotForm(tulve::Prompts& prompts, std::function<QPrinter&()>
     PlotTabs->addTab(PlotScroll, QStringLiteral("&Variability"));
     PlotTabs->addTab(SpreadView, QStringLiteral("S&pread against concentration"));
 
+    SortCheckBox = new QCheckBox(QStringLiteral("S&ort by site mean"), this);
+    SortCheckBox->setObjectName(QStringLiteral("SortCheckBox"));
     PrintButton = new QPushButton(QStringLiteral("&Print..."), this);
     PrintButton->setObjectName(QStringLiteral("PrintButton"));
     SaveButton = new QPushButton(QStringLiteral("&Save As..."), this);
@@ -66,6 +69,7 @@ TDataPlotForm::TDataPlotForm(tulve::Prompts& prompts, std::function<QPrinter&()>
         button->setAutoDefault(false);
 
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(SortCheckBox);
     buttons->addStretch();
     buttons->addWidget(PrintButton);
     buttons->addWidget(SaveButton);
@@ -81,6 +85,7 @@ TDataPlotForm::TDataPlotForm(tulve::Prompts& prompts, std::function<QPrinter&()>
             tulve::RunGuarded(m_prompts, [this, handler] { (this->*handler)(); });
         };
     };
+    connect(SortCheckBox, &QCheckBox::clicked, this, guard(&TDataPlotForm::SortCheckBoxClick));
     connect(PrintButton, &QPushButton::clicked, this, guard(&TDataPlotForm::PrintButtonClick));
     connect(SaveButton, &QPushButton::clicked, this, guard(&TDataPlotForm::SaveButtonClick));
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::close);
@@ -98,7 +103,7 @@ void TDataPlotForm::ShowRun(const tulve::RunRecord* run)
     m_hasRun = run != nullptr;
     if (run) {
         tulve::DataPlotViews views = tulve::DataPlotOfRun(*run);
-        PlotView->SetPlot(std::move(views.Plot));
+        m_plot = std::move(views.Plot);
         SpreadView->SetTrend(std::move(views.Spread));
         MessageLabel->setText(
             QStringLiteral("Run %1: every value as a dot; in red what the robust analysis pulled "
@@ -106,14 +111,26 @@ void TDataPlotForm::ShowRun(const tulve::RunRecord* run)
                            "on the Data tab.")
                 .arg(run->Number));
     } else {
-        PlotView->SetPlot({});
+        m_plot = {};
         SpreadView->SetTrend({});
         MessageLabel->setText(
             QStringLiteral("Run the analysis first: the plot shows the data of the last Run."));
     }
+    ShowPlot();
     PlotTabs->setEnabled(m_hasRun);
+    SortCheckBox->setEnabled(m_hasRun);
     PrintButton->setEnabled(m_hasRun);
     SaveButton->setEnabled(m_hasRun);
+}
+
+void TDataPlotForm::ShowPlot()
+{
+    PlotView->SetPlot(SortCheckBox->isChecked() ? tulve::SortedBySiteMean(m_plot) : m_plot);
+}
+
+void TDataPlotForm::SortCheckBoxClick()
+{
+    ShowPlot();
 }
 
 bool TDataPlotForm::SpreadShown() const

@@ -4,8 +4,10 @@
 
 #include <QDialog>
 
+#include "chart/DataPlot.h"
 #include "session/GridEdits.h"
 
+class QCheckBox;
 class QLabel;
 class QPrinter;
 class QPushButton;
@@ -21,7 +23,8 @@ struct RunRecord;
 
 // The modeless "Data Plot" window of Tools > "Data Plot...": the variability
 // chart of the last Run (every site, scrolled) and, on a second tab, the
-// spread against concentration. A value's tool tip names it; a double click
+// spread against concentration; the sites stand in grid order or, with "Sort
+// by site mean", by their means. A value's tool tip names it; a double click
 // asks the main window to select its cell on the Data tab (CellRequested).
 // Print prints the shown tab on one landscape page of the window's printer;
 // Save As writes it as PNG, SVG or BMP through the safe writer, the data plot
@@ -49,6 +52,7 @@ public:
     QScrollArea* PlotScroll = nullptr;
     DataPlotView* PlotView = nullptr;
     SpreadPlotView* SpreadView = nullptr;
+    QCheckBox* SortCheckBox = nullptr;
     QPushButton* PrintButton = nullptr;
     QPushButton* SaveButton = nullptr;
     QPushButton* CloseButton = nullptr;
@@ -57,14 +61,17 @@ Q_SIGNALS:
     void CellRequested(const tulve::GridRange& cell);
 
 public Q_SLOTS:
+    void SortCheckBoxClick();
     void PrintButtonClick();
     void SaveButtonClick();
 
 private:
     bool SpreadShown() const;
+    void ShowPlot();
 
     tulve::Prompts& m_prompts;
     std::function<QPrinter&()> m_printer;
     QString m_resultsFolder;
     bool m_hasRun = false;
+    tulve::DataPlot m_plot; // every site, in grid order
 };

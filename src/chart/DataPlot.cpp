@@ -82,6 +82,16 @@ DataPlot LimitedDataPlot(const DataPlot& plot, int limit)
     return limited;
 }
 
+DataPlot SortedBySiteMean(const DataPlot& plot)
+{
+    DataPlot sorted = plot;
+    std::stable_sort(sorted.Sites.begin(), sorted.Sites.end(),
+                     [](const DataPlot::Site& a, const DataPlot::Site& b) {
+                         return a.Mean < b.Mean || (!std::isnan(a.Mean) && std::isnan(b.Mean));
+                     });
+    return sorted;
+}
+
 std::string DataPlotTitle(const DataPlot& plot)
 {
     std::string title = "Data and robust adjustments";

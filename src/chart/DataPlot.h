@@ -53,8 +53,12 @@ inline constexpr int kPlotSiteLimit = 60;
 
 // The plot a file or a page shows: all sites up to `limit`, beyond that the
 // `limit` sites with the largest adjustments (ties and unadjusted sites in
-// grid order), kept in grid order.
+// grid order), kept in the order they stand in `plot`.
 DataPlot LimitedDataPlot(const DataPlot& plot, int limit = kPlotSiteLimit);
+
+// The same sites ordered by their mean, lowest first (ties and means that are
+// not numbers in grid order, the latter last).
+DataPlot SortedBySiteMean(const DataPlot& plot);
 
 // The chart's title: "Data and robust adjustments", with "(60 of N sites)"
 // when not every site is shown.

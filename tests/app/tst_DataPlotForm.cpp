@@ -1,6 +1,7 @@
 // The "Data Plot" window, opened from the Tools menu of a main window and
 // driven through its controls with scripted prompts.
 
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -53,6 +54,7 @@ private Q_SLOTS:
     void WithoutARunARunComesFirst();
     void FollowsEachRunAndMarksTargetC();
     void HoverNamesAValueAndDoubleClickSelectsItsCell();
+    void SortBySiteMeanKeepsEachValueItsCell();
     void SavedSvgIsTulveClisPlot();
     void SaveRefusesAnUnwritableFileAndKeepsTheWindow();
     void PrintsOneLandscapePage();
@@ -145,6 +147,25 @@ void TestDataPlotForm::HoverNamesAValueAndDoubleClickSelectsItsCell()
     QCOMPARE(form.ActivePage(), tulve::Page::Data);
     QCOMPARE(form.DataGrid->currentIndex(), form.DataGridCells->IndexOfCell(2, 6));
     QVERIFY(form.RunButton->isEnabled());
+}
+
+void TestDataPlotForm::SortBySiteMeanKeepsEachValueItsCell()
+{
+    TDataPlotForm& window = RunNitrateAndOpen();
+    QVERIFY(window.SortCheckBox->isEnabled());
+    QTest::mouseClick(window.SortCheckBox, Qt::LeftButton);
+    const tulve::DataPlot& plot = window.PlotView->Plot();
+    QStringList order;
+    for (std::size_t s = 0; s < plot.Sites.size(); ++s) {
+        order << QString::fromStdString(plot.Sites[s].Reference);
+        if (s > 0)
+            QVERIFY(plot.Sites[s - 1].Mean <= plot.Sites[s].Mean);
+    }
+    QCOMPARE(order.join(QString()), QStringLiteral("DGAFCBHE"));
+    // G's first analysis, now in the second column, is still row 7's cell.
+    QCOMPARE(tulve::DataPlotCell(plot, {1, 0, 0}), (tulve::GridRange{1, 7, 1, 1}));
+    QTest::mouseClick(window.SortCheckBox, Qt::LeftButton);
+    QCOMPARE(window.PlotView->Plot().Sites[1].Reference, std::string("B"));
 }
 
 void TestDataPlotForm::SavedSvgIsTulveClisPlot()
