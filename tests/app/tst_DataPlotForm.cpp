@@ -1,8 +1,10 @@
 // The "Data Plot" window, opened from the Tools menu of a main window and
 // driven through its controls with scripted prompts.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPageLayout>
@@ -14,6 +16,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolTip>
 
 #include "MainFormFixture.h"
 #include "app/DataPlotView.h"
@@ -136,6 +139,10 @@ void TestDataPlotForm::HoverNamesAValueAndDoubleClickSelectsItsCell()
     QVERIFY(point);
     QCOMPARE(*point, (tulve::DataPlotPoint{5, 0, 1}));
     QVERIFY(!tulve::DataPlotPointAt(plot, QRectF(window.PlotView->rect()), QPointF(2, 2)));
+    // The view shows that text as the tool tip of the dot under the pointer.
+    QHelpEvent help(QEvent::ToolTip, dot.toPoint(), window.PlotView->mapToGlobal(dot.toPoint()));
+    QApplication::sendEvent(window.PlotView, &help);
+    QCOMPARE(QToolTip::text(), tulve::DataPlotPointText(plot, *point));
     const QString tip = tulve::DataPlotPointText(plot, *point);
     QVERIFY2(tip.startsWith(QStringLiteral("Site F (row 6), sample 1, analysis 2: 4396\n"
                                            "Pulled in to ")),
