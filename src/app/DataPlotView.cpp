@@ -4,6 +4,7 @@
 
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
 
@@ -41,10 +42,11 @@ bool DataPlotView::event(QEvent* event)
     return QWidget::event(event);
 }
 
-void DataPlotView::paintEvent(QPaintEvent*)
+void DataPlotView::paintEvent(QPaintEvent* event)
 {
+    // Thousands of sites: only the columns scrolled into view are drawn.
     QPainter painter(this);
-    tulve::PaintDataPlot(painter, m_plot, QRectF(rect()));
+    tulve::PaintDataPlot(painter, m_plot, QRectF(rect()), QRectF(event->rect()));
 }
 
 void DataPlotView::mouseDoubleClickEvent(QMouseEvent* event)

@@ -96,6 +96,20 @@ DataPlotFrame::DataPlotFrame(const DataPlot& plot, const QRectF& rect) : m_plot(
         plot.Sites.empty() ? Area.width() : Area.width() / static_cast<qreal>(plot.Sites.size());
 }
 
+std::pair<std::size_t, std::size_t> DataPlotFrame::ColumnsIn(const QRectF& area) const
+{
+    const std::size_t sites = m_plot.Sites.size();
+    if (sites == 0 || !(Column > 0))
+        return {0, sites};
+    // One column more on each side: a ring reaches a little into the next.
+    const double first = std::floor((area.left() - Area.left()) / Column) - 1;
+    const double last = std::floor((area.right() - Area.left()) / Column) + 2;
+    auto clamp = [sites](double v) {
+        return static_cast<std::size_t>(std::clamp(v, 0.0, static_cast<double>(sites)));
+    };
+    return {clamp(first), clamp(last)};
+}
+
 qreal DataPlotFrame::Y(double value) const
 {
     return Area.bottom() - (value - Low) / (High - Low) * Area.height();
@@ -131,7 +145,8 @@ std::optional<DataPlotPoint> DataPlotPointAt(const DataPlot& plot, const QRectF&
     const DataPlotFrame frame(plot, rect);
     std::optional<DataPlotPoint> nearest;
     qreal best = (kRing + 2) * (kRing + 2);
-    for (std::size_t s = 0; s < plot.Sites.size(); ++s) {
+    const auto [first, last] = frame.ColumnsIn(QRectF(position, QSizeF(0, 0)));
+    for (std::size_t s = first; s < last; ++s) {
         const DataPlot::Site& site = plot.Sites[s];
         for (std::size_t j = 0; j < site.Samples.size(); ++j) {
             const std::vector<float>& values = site.Samples[j].Values;
@@ -157,7 +172,8 @@ QSize DataPlotSize(const DataPlot& plot)
     return {std::max(655, static_cast<int>(std::ceil(width))), 409};
 }
 
-void PaintDataPlot(QPainter& painter, const DataPlot& plot, const QRectF& rect)
+void PaintDataPlot(QPainter& painter, const DataPlot& plot, const QRectF& rect,
+                   const QRectF& exposed)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -256,9 +272,11 @@ void PaintDataPlot(QPainter& painter, const DataPlot& plot, const QRectF& rect)
     painter.setPen(QPen(Qt::black, 1));
     painter.drawRect(area);
 
-    const qreal column =
-        plot.Sites.empty() ? area.width() : area.width() / static_cast<qreal>(plot.Sites.size());
-    for (std::size_t s = 0; s < plot.Sites.size(); ++s) {
+    const qreal column = frame.Column;
+    const auto [firstColumn, lastColumn] =
+        exposed.isNull() ? std::pair<std::size_t, std::size_t>{0, plot.Sites.size()}
+                         : frame.ColumnsIn(exposed);
+    for (std::size_t s = firstColumn; s < lastColumn; ++s) {
         const DataPlot::Site& site = plot.Sites[s];
         const qreal left = area.left() + column * static_cast<qreal>(s);
         if (s > 0) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <QPointF>
 #include <QRectF>
@@ -29,6 +30,9 @@ public:
     qreal SampleX(std::size_t site, const DataPlot::Site& s, std::size_t sample) const;
     // Indexes into the plot's sites, samples and analyses.
     QPointF Dot(std::size_t site, std::size_t sample, std::size_t analysis, float value) const;
+    // The sites [first, last) whose columns `area` touches, with one more on
+    // each side.
+    std::pair<std::size_t, std::size_t> ColumnsIn(const QRectF& area) const;
 
     QRectF Area;
     double Low = 0.0;
@@ -69,8 +73,10 @@ QSize DataPlotSize(const DataPlot& plot);
 // hollow ring with a thin line to where it was counted, a sample or site
 // winsorised at its level with its mean bar in red. A legend explains the
 // marks. Values that are not finite are left out of the scale and not drawn.
-// The painter's state is restored.
-void PaintDataPlot(QPainter& painter, const DataPlot& plot, const QRectF& rect);
+// The painter's state is restored. With `exposed`, only the site columns it
+// touches are drawn (a wide plot scrolled on the screen).
+void PaintDataPlot(QPainter& painter, const DataPlot& plot, const QRectF& rect,
+                   const QRectF& exposed = {});
 
 // Writes the plot of a file or a page, LimitedDataPlot(plot), at its
 // DataPlotSize as BMP, PNG or SVG by the extension, through the chart export's

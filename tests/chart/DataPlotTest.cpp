@@ -65,6 +65,7 @@ private Q_SLOTS:
     void manySitesKeepTheLargestAdjustmentsInGridOrder_data();
     void manySitesKeepTheLargestAdjustmentsInGridOrder();
     void redMarksOnlyWhereSomethingWasPulledIn();
+    void paintingOnlyTheExposedColumnsDrawsThemAlike();
 };
 
 void DataPlotTest::nitrateSurveyMarksWhatWasPulledIn()
@@ -164,6 +165,32 @@ void DataPlotTest::redMarksOnlyWhereSomethingWasPulledIn()
     QVERIFY(legend > 0);
     QCOMPARE(RedPixels(image(nitrate, false)), legend);
     QVERIFY(RedPixels(image(nitrate, true)) > legend + 100);
+}
+
+// A scrolled view paints only the columns in view: there the picture must be
+// the whole plot's.
+void DataPlotTest::paintingOnlyTheExposedColumnsDrawsThemAlike()
+{
+    const RunOf run = Project(TULVE_EXAMPLES_DIR "/soil-copper-40x2x2.prj");
+    const DataPlot plot = MakeDataPlot(run.Dataset, run.Results);
+    const QSize size = DataPlotSize(plot);
+    const QRectF rect(QPointF(0, 0), QSizeF(size));
+    const DataPlotFrame frame(plot, rect);
+    const QRect exposed(static_cast<int>(frame.Area.left() + 10 * frame.Column), 0,
+                        static_cast<int>(3 * frame.Column), size.height());
+    auto image = [&](const QRectF& part) {
+        return RenderPaintingImage(
+            [&](QPainter& painter, const QRectF& r) { PaintDataPlot(painter, plot, r, part); },
+            size);
+    };
+    const QImage whole = image({});
+    const QImage part = image(QRectF(exposed));
+    QCOMPARE(part.copy(exposed), whole.copy(exposed));
+    QVERIFY(part != whole); // the columns out of view were left out
+    const auto [first, last] = frame.ColumnsIn(QRectF(exposed));
+    // Columns 10 to 12 are in view; the work stays near them.
+    QVERIFY(first <= 10 && first >= 8);
+    QVERIFY(last >= 13 && last <= 15);
 }
 
 QTEST_MAIN(DataPlotTest)
