@@ -16,8 +16,12 @@ DataPlot MakeDataPlot(const NestedDataset& dataset, const AnalysisResults& resul
     const int samples = dataset.SampleCount();
     const int analyses = dataset.AnalysisCount();
     plot.SiteCount = sites;
+    plot.Analyses = analyses;
     plot.ClassicalMean = results.Classical.Mean;
     plot.RobustMean = results.Robust.Mean;
+    auto values = std::make_shared<DataPlot::Values>();
+    const std::size_t count = static_cast<std::size_t>(sites) * samples * analyses;
+    values->Value.reserve(count);
     plot.Sites.resize(static_cast<std::size_t>(sites));
     for (int i = 0; i < sites; ++i) {
         DataPlot::Site& site = plot.Sites[static_cast<std::size_t>(i)];
@@ -27,19 +31,20 @@ DataPlot MakeDataPlot(const NestedDataset& dataset, const AnalysisResults& resul
         double siteSum = 0.0;
         for (int j = 0; j < samples; ++j) {
             DataPlot::Sample& sample = site.Samples[static_cast<std::size_t>(j)];
+            sample.First = values->Value.size();
             double sum = 0.0;
             for (int k = 0; k < analyses; ++k) {
                 const float value = dataset.Value(i, j, k);
-                sample.Values.push_back(value);
+                values->Value.push_back(value);
                 sum += value;
             }
-            sample.Pulled.assign(static_cast<std::size_t>(analyses), false);
-            sample.PulledTo = sample.Values;
             sample.Mean = static_cast<float>(sum / analyses);
             siteSum += sample.Mean;
         }
         site.Mean = static_cast<float>(siteSum / samples);
     }
+    values->PulledTo = values->Value;
+    values->Pulled.assign(count, 0);
     for (const RobustAdjustment& a : results.Adjustments) {
         if (a.Site < 0 || a.Site >= sites)
             continue;
@@ -56,11 +61,12 @@ DataPlot MakeDataPlot(const NestedDataset& dataset, const AnalysisResults& resul
         if (a.Level == VarianceLevel::Sampling) {
             sample.Adjusted = true;
         } else if (a.Analysis >= 0 && a.Analysis < analyses) {
-            const auto k = static_cast<std::size_t>(a.Analysis);
-            sample.Pulled[k] = true;
-            sample.PulledTo[k] = a.Location + a.Limit;
+            const std::size_t at = sample.First + static_cast<std::size_t>(a.Analysis);
+            values->Pulled[at] = 1;
+            values->PulledTo[at] = a.Location + a.Limit;
         }
     }
+    plot.Data = std::move(values);
     return plot;
 }
 

@@ -2,6 +2,8 @@
 
 #include "analysis/RobustAdjustment.h"
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,15 +18,13 @@ struct AnalysisResults;
 // grid may change afterwards.
 struct DataPlot
 {
+    // A sample's analyses are the `Analyses` entries of the value arrays
+    // from First on.
     struct Sample
     {
-        std::vector<float> Values;   // the analyses, in grid order
-        std::vector<bool> Pulled;    // per analysis: winsorised at the analysis level
-        std::vector<float> PulledTo; // where the robust analysis counted it, if pulled
-        float Mean = 0.0f;           // the mean of the analyses
-        bool Adjusted = false;       // winsorised at the sampling level
-
-        bool operator==(const Sample&) const = default;
+        float Mean = 0.0f;     // the mean of the analyses
+        bool Adjusted = false; // winsorised at the sampling level
+        std::size_t First = 0;
     };
     struct Site
     {
@@ -34,16 +34,35 @@ struct DataPlot
         float Mean = 0.0f;
         bool Adjusted = false;     // winsorised at the geochemical level
         double LargestRatio = 0.0; // the largest |residual| / sigma of its adjustments; 0: none
-
-        bool operator==(const Site&) const = default;
+    };
+    // Every value of the run in grid order, shared by the copies a view or a
+    // file makes, so that a plot of millions of values is held once.
+    struct Values
+    {
+        std::vector<float> Value;
+        std::vector<float> PulledTo;       // where the robust analysis counted it
+        std::vector<unsigned char> Pulled; // winsorised at the analysis level
     };
 
-    std::vector<Site> Sites; // the sites shown, in grid order
+    std::vector<Site> Sites; // the sites shown
     int SiteCount = 0;       // the sites of the design, shown or not
+    int Analyses = 0;
     float ClassicalMean = 0.0f;
     float RobustMean = 0.0f;
+    std::shared_ptr<const Values> Data = std::make_shared<const Values>();
 
-    bool operator==(const DataPlot&) const = default;
+    float Value(const Sample& sample, int analysis) const
+    {
+        return Data->Value[sample.First + static_cast<std::size_t>(analysis)];
+    }
+    float PulledTo(const Sample& sample, int analysis) const
+    {
+        return Data->PulledTo[sample.First + static_cast<std::size_t>(analysis)];
+    }
+    bool Pulled(const Sample& sample, int analysis) const
+    {
+        return Data->Pulled[sample.First + static_cast<std::size_t>(analysis)] != 0;
+    }
 };
 
 // Every site of the run. Requires `results` to come from a run on `dataset`.

@@ -70,12 +70,11 @@ DataPlotFrame::DataPlotFrame(const DataPlot& plot, const QRectF& rect) : m_plot(
         }
     };
     for (const DataPlot::Site& site : plot.Sites)
-        for (const DataPlot::Sample& sample : site.Samples) {
-            for (const float v : sample.Values)
-                include(v);
-            for (const float v : sample.PulledTo)
-                include(v);
-        }
+        for (const DataPlot::Sample& sample : site.Samples)
+            for (int k = 0; k < plot.Analyses; ++k) {
+                include(plot.Value(sample, k));
+                include(plot.PulledTo(sample, k));
+            }
     include(plot.ClassicalMean);
     include(plot.RobustMean);
     if (!(low <= high)) {
@@ -132,7 +131,7 @@ QPointF DataPlotFrame::Dot(std::size_t site, std::size_t sample, std::size_t ana
     const DataPlot::Site& s = m_plot.Sites[site];
     // The analyses of a sample a little apart, so that equal values still
     // show as several dots.
-    const std::size_t count = s.Samples[sample].Values.size();
+    const auto count = static_cast<std::size_t>(std::max(m_plot.Analyses, 1));
     const qreal spread = std::min<qreal>(5, Slot(s) * 0.6 / static_cast<qreal>(count));
     const qreal x = SampleX(site, s, sample) +
                     spread * (static_cast<qreal>(analysis) - static_cast<qreal>(count - 1) / 2);
@@ -149,11 +148,11 @@ std::optional<DataPlotPoint> DataPlotPointAt(const DataPlot& plot, const QRectF&
     for (std::size_t s = first; s < last; ++s) {
         const DataPlot::Site& site = plot.Sites[s];
         for (std::size_t j = 0; j < site.Samples.size(); ++j) {
-            const std::vector<float>& values = site.Samples[j].Values;
-            for (std::size_t k = 0; k < values.size(); ++k) {
-                if (!std::isfinite(values[k]))
+            for (int k = 0; k < plot.Analyses; ++k) {
+                const float value = plot.Value(site.Samples[j], k);
+                if (!std::isfinite(value))
                     continue;
-                const QPointF d = frame.Dot(s, j, k, values[k]) - position;
+                const QPointF d = frame.Dot(s, j, static_cast<std::size_t>(k), value) - position;
                 const qreal distance = d.x() * d.x() + d.y() * d.y();
                 if (distance <= best) {
                     best = distance;
@@ -292,17 +291,19 @@ void PaintDataPlot(QPainter& painter, const DataPlot& plot, const QRectF& rect,
         for (std::size_t j = 0; j < samples; ++j) {
             const DataPlot::Sample& sample = site.Samples[j];
             const qreal sx = frame.SampleX(s, site, j);
-            const std::size_t count = sample.Values.size();
+            const auto count = static_cast<std::size_t>(plot.Analyses);
             for (std::size_t k = 0; k < count; ++k) {
-                const float v = sample.Values[k];
+                const int analysis = static_cast<int>(k);
+                const float v = plot.Value(sample, analysis);
                 if (!std::isfinite(v))
                     continue;
                 const QPointF at = frame.Dot(s, j, k, v);
                 const qreal ax = at.x();
-                if (sample.Pulled[k]) {
+                if (plot.Pulled(sample, analysis)) {
                     painter.setPen(QPen(kPulled, 0.8));
-                    if (std::isfinite(sample.PulledTo[k]))
-                        painter.drawLine(at, QPointF(ax, yOf(sample.PulledTo[k])));
+                    const float to = plot.PulledTo(sample, analysis);
+                    if (std::isfinite(to))
+                        painter.drawLine(at, QPointF(ax, yOf(to)));
                     painter.setPen(QPen(kPulled, 1.5));
                     painter.setBrush(Qt::NoBrush);
                     painter.drawEllipse(at, kRing, kRing);

@@ -21,16 +21,16 @@ QString DataPlotPointText(const DataPlot& plot, const DataPlotPoint& point)
 {
     const DataPlot::Site& site = plot.Sites.at(static_cast<std::size_t>(point.Site));
     const DataPlot::Sample& sample = site.Samples.at(static_cast<std::size_t>(point.Sample));
-    const auto k = static_cast<std::size_t>(point.Analysis);
+    const int k = point.Analysis;
     QString text = QStringLiteral("Site %1 (row %2), sample %3, analysis %4: %5")
                        .arg(QString::fromStdString(site.Reference))
                        .arg(site.Row + 1)
                        .arg(point.Sample + 1)
                        .arg(point.Analysis + 1)
-                       .arg(QString::number(sample.Values.at(k), 'g', 8));
-    if (sample.Pulled.at(k))
-        text +=
-            QStringLiteral("\nPulled in to %1").arg(QString::number(sample.PulledTo[k], 'g', 8));
+                       .arg(QString::number(plot.Value(sample, k), 'g', 8));
+    if (plot.Pulled(sample, k))
+        text += QStringLiteral("\nPulled in to %1")
+                    .arg(QString::number(plot.PulledTo(sample, k), 'g', 8));
     if (sample.Adjusted)
         text += QStringLiteral("\nThe sample's mean was pulled in at the sampling level");
     if (site.Adjusted)
@@ -41,9 +41,7 @@ QString DataPlotPointText(const DataPlot& plot, const DataPlotPoint& point)
 GridRange DataPlotCell(const DataPlot& plot, const DataPlotPoint& point)
 {
     const DataPlot::Site& site = plot.Sites.at(static_cast<std::size_t>(point.Site));
-    const auto analyses =
-        static_cast<int>(site.Samples.at(static_cast<std::size_t>(point.Sample)).Values.size());
-    return {1 + point.Sample * analyses + point.Analysis, site.Row + 1, 1, 1};
+    return {1 + point.Sample * plot.Analyses + point.Analysis, site.Row + 1, 1, 1};
 }
 
 } // namespace tulve

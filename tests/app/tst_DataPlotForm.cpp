@@ -125,7 +125,8 @@ void TestDataPlotForm::FollowsEachRunAndMarksTargetC()
     m_fixture.Type({{}, {}, {"C", "4790", "4821", "4805", "4838"}});
     form.RunButton->trigger();
     QVERIFY(!window.PlotView->Plot().Sites[2].Samples[0].Adjusted);
-    QCOMPARE(window.PlotView->Plot().Sites[2].Samples[0].Values[0], 4790.0f);
+    const tulve::DataPlot& again = window.PlotView->Plot();
+    QCOMPARE(again.Value(again.Sites[2].Samples[0], 0), 4790.0f);
 }
 
 void TestDataPlotForm::HoverNamesAValueAndDoubleClickSelectsItsCell()
@@ -134,7 +135,7 @@ void TestDataPlotForm::HoverNamesAValueAndDoubleClickSelectsItsCell()
     const tulve::DataPlot& plot = window.PlotView->Plot();
     // F (row 6), sample 1, analysis 2: pulled in at the analysis level.
     const tulve::DataPlotFrame frame(plot, QRectF(window.PlotView->rect()));
-    const QPointF dot = frame.Dot(5, 0, 1, plot.Sites[5].Samples[0].Values[1]);
+    const QPointF dot = frame.Dot(5, 0, 1, plot.Value(plot.Sites[5].Samples[0], 1));
     const auto point = tulve::DataPlotPointAt(plot, QRectF(window.PlotView->rect()), dot);
     QVERIFY(point);
     QCOMPARE(*point, (tulve::DataPlotPoint{5, 0, 1}));

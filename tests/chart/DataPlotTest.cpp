@@ -89,10 +89,13 @@ void DataPlotTest::nitrateSurveyMarksWhatWasPulledIn()
     // F's wild pair of analyses is drawn where the robust analysis counted it:
     // within the limit of its sample's robust location.
     const DataPlot::Sample& f = plot.Sites[5].Samples[0];
-    QVERIFY(f.Pulled[0] && f.Pulled[1]);
-    QVERIFY(f.PulledTo[0] < f.Values[0] && f.PulledTo[1] > f.Values[1]);
-    QVERIFY(!plot.Sites[5].Samples[1].Pulled[0]);
-    QCOMPARE(plot.Sites[5].Samples[1].PulledTo, plot.Sites[5].Samples[1].Values);
+    QVERIFY(plot.Pulled(f, 0) && plot.Pulled(f, 1));
+    QVERIFY(plot.PulledTo(f, 0) < plot.Value(f, 0) && plot.PulledTo(f, 1) > plot.Value(f, 1));
+    QCOMPARE(plot.Value(f, 0), 4904.0f);
+    QCOMPARE(plot.Value(plot.Sites[7].Samples[1], 1), 5192.0f); // the last value of the grid
+    const DataPlot::Sample& f2 = plot.Sites[5].Samples[1];
+    QVERIFY(!plot.Pulled(f2, 0));
+    QCOMPARE(plot.PulledTo(f2, 0), plot.Value(f2, 0));
     QVERIFY(plot.Sites[4].Adjusted); // E, at the geochemical level
     QCOMPARE(plot.ClassicalMean, run.Results.Classical.Mean);
     QCOMPARE(plot.RobustMean, run.Results.Robust.Mean);
