@@ -118,9 +118,6 @@ public:
     }
     std::optional<QColor> Colour(const QColor&) override { return {}; }
     std::optional<QFont> Font(const QFont&) override { return {}; }
-    bool Print(QPrinter&) override { return false; }
-    bool PrintSetup(QPrinter&) override { return false; }
-    void ShowModal(QDialog&) override {}
 };
 
 // A spreadsheet's 32000 rows of a reference and four values pasted into a

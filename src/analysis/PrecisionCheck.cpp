@@ -72,24 +72,27 @@ ClassicalInDouble ComputeInDouble(const NestedDataset& dataset)
     const int samples = dataset.SampleCount();
     const int analyses = dataset.AnalysisCount();
     const float* stored = dataset.Values().data();
-    const std::size_t sampleCount = static_cast<std::size_t>(sites) * samples;
-    std::vector<double> x(sampleCount * analyses);
+    // Indexes of the flat arrays, unsigned as the vectors take them.
+    const std::size_t perSite = static_cast<std::size_t>(samples);
+    const std::size_t perSample = static_cast<std::size_t>(analyses);
+    const std::size_t sampleCount = static_cast<std::size_t>(sites) * perSite;
+    std::vector<double> x(sampleCount * perSample);
     for (std::size_t v = 0; v < x.size(); ++v)
         x[v] = TypedValue(stored[v]);
 
     std::vector<double> m(sampleCount);
     for (std::size_t p = 0; p < sampleCount; ++p) {
         double sum = 0;
-        for (int k = 0; k < analyses; ++k)
-            sum += x[p * analyses + k];
+        for (std::size_t k = 0; k < perSample; ++k)
+            sum += x[p * perSample + k];
         m[p] = sum / analyses;
     }
     std::vector<double> s(static_cast<std::size_t>(sites));
     double grand = 0;
-    for (int i = 0; i < sites; ++i) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
         double sum = 0;
-        for (int j = 0; j < samples; ++j)
-            sum += m[static_cast<std::size_t>(i) * samples + j];
+        for (std::size_t j = 0; j < perSite; ++j)
+            sum += m[i * perSite + j];
         s[i] = sum / samples;
         grand += s[i];
     }
@@ -97,13 +100,13 @@ ClassicalInDouble ComputeInDouble(const NestedDataset& dataset)
     out.Mean = grand / sites;
 
     double sumG = 0, sumS = 0, sumA = 0;
-    for (int i = 0; i < sites; ++i) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
         sumG += (s[i] - out.Mean) * (s[i] - out.Mean);
-        for (int j = 0; j < samples; ++j) {
-            const std::size_t p = static_cast<std::size_t>(i) * samples + j;
+        for (std::size_t j = 0; j < perSite; ++j) {
+            const std::size_t p = i * perSite + j;
             sumS += (m[p] - s[i]) * (m[p] - s[i]);
-            for (int k = 0; k < analyses; ++k)
-                sumA += (x[p * analyses + k] - m[p]) * (x[p * analyses + k] - m[p]);
+            for (std::size_t k = 0; k < perSample; ++k)
+                sumA += (x[p * perSample + k] - m[p]) * (x[p * perSample + k] - m[p]);
         }
     }
     auto& ss = out.SumOfSquares;

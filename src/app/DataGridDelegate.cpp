@@ -11,6 +11,7 @@
 
 #include "app/DataGridView.h"
 #include "app/FocusStepKeys.h"
+#include "session/CellEditorPaste.h"
 
 namespace tulve {
 
@@ -60,19 +61,15 @@ bool DataGridDelegate::eventFilter(QObject* object, QEvent* event)
     }
     if (event->type() == QEvent::KeyPress && object == m_editor &&
         static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
-        // Lines or tabs make a block; a single line is one cell's text, even
-        // with blanks in it, and goes into the editor without its line end.
-        QString text = QApplication::clipboard()->text();
-        while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
-            text.chop(1);
-        if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\t'))) {
+        const CellEditorPaste paste = CellEditorPasteOf(QApplication::clipboard()->text());
+        if (paste.Block) {
             const QModelIndex index = m_editorIndex;
             CancelEditing();
             Q_EMIT PasteBlockRequested(index);
             return true;
         }
         if (auto* edit = qobject_cast<QLineEdit*>(m_editor)) {
-            edit->insert(text);
+            edit->insert(paste.Text);
             return true;
         }
     }

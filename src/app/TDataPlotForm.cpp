@@ -15,11 +15,11 @@
 #include "app/DataPlotView.h"
 #include "app/Printing.h"
 #include "app/SpreadPlotView.h"
+#include "app/WindowPrompts.h"
 #include "chart/ChartPrinting.h"
 #include "chart/DataPlotRenderer.h"
 #include "chart/SpreadPlotRenderer.h"
 #include "session/DataPlotRun.h"
-#include "session/Prompts.h"
 #include "session/RunGuarded.h"
 #include "session/RunRecord.h"
 
@@ -30,7 +30,7 @@ const QString kSpreadPlotJobTitle = QStringLiteral("Spread Plot");
 
 } // namespace
 
-TDataPlotForm::TDataPlotForm(tulve::Prompts& prompts, std::function<QPrinter&()> printer,
+TDataPlotForm::TDataPlotForm(tulve::WindowPrompts& prompts, std::function<QPrinter&()> printer,
                              QWidget* parent)
     : QDialog(parent), m_prompts(prompts), m_printer(std::move(printer))
 {

@@ -17,7 +17,7 @@ class DataPlotView;
 class SpreadPlotView;
 
 namespace tulve {
-class Prompts;
+class WindowPrompts;
 struct RunRecord;
 } // namespace tulve
 
@@ -38,7 +38,7 @@ class TDataPlotForm : public QDialog
     Q_OBJECT
 
 public:
-    TDataPlotForm(tulve::Prompts& prompts, std::function<QPrinter&()> printer,
+    TDataPlotForm(tulve::WindowPrompts& prompts, std::function<QPrinter&()> printer,
                   QWidget* parent = nullptr);
     ~TDataPlotForm() override;
 
@@ -69,7 +69,7 @@ private:
     bool SpreadShown() const;
     void ShowPlot();
 
-    tulve::Prompts& m_prompts;
+    tulve::WindowPrompts& m_prompts;
     std::function<QPrinter&()> m_printer;
     QString m_resultsFolder;
     bool m_hasRun = false;

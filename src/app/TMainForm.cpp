@@ -51,6 +51,8 @@
 #include "session/GridEdits.h"
 #include "session/HelpGuide.h"
 #include "session/RunGuarded.h"
+#include "session/SelectedGridRange.h"
+#include "session/WorkingFolders.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -122,7 +124,7 @@ QSpinBox* MakeDimensionSpinner(const QString& name, QWidget* parent)
 
 } // namespace
 
-TMainForm::TMainForm(std::unique_ptr<tulve::Prompts> prompts, QWidget* parent)
+TMainForm::TMainForm(std::unique_ptr<tulve::WindowPrompts> prompts, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
@@ -606,7 +608,7 @@ void TMainForm::FormCreate()
         DataGrid->setCurrentIndex(DataGridCells->IndexOfCell(0, 1));
     }
 
-    const QString clip = WorkingDir() + QStringLiteral("/Tav.avi");
+    const QString clip = tulve::WorkingFolders(WorkingDir()).Clip();
     if (QFileInfo::exists(clip) && TavAnimate->Load(clip))
         TavAnimate->Start();
 }
@@ -723,8 +725,7 @@ void TMainForm::ApplyCommandStates(const tulve::CommandStates& states)
         {ToolsExport, states.ToolsExport},
         {ToolsChartOptions, states.ToolsChartOptions},
         {SetProportionofOutliers1, states.SetProportionofOutliers1},
-        // The statement belongs to an open model, as Close does.
-        {ToolsUncertaintyStatement, states.FileClose},
+        {ToolsUncertaintyStatement, states.ToolsUncertaintyStatement},
         {ToolsDataPlot, states.ToolsDataPlot},
         {HelpContents, states.HelpContents},
         {HelpAbout, states.HelpAbout},
@@ -864,7 +865,7 @@ void TMainForm::FilePrintClick()
     QPrinter& printer = Printer();
     tulve::PreparePrintJob(printer,
                            page == Page::Results ? tulve::kResultsJobTitle : tulve::kChartJobTitle,
-                           WorkingDir() + QStringLiteral("/Results"));
+                           tulve::WorkingFolders(WorkingDir()).Results());
     if (!m_prompts->Print(printer))
         return;
     if (page == Page::Results)
@@ -1001,24 +1002,8 @@ void TMainForm::CreateGridActions()
 
 tulve::GridRange TMainForm::SelectedGridRange() const
 {
-    const QItemSelection selection = DataGrid->selectionModel()->selection();
-    if (selection.isEmpty()) {
-        const QModelIndex current = DataGrid->currentIndex();
-        if (!current.isValid())
-            return {};
-        return {current.column(), current.row() + 1, 1, 1};
-    }
-    int top = selection.constFirst().top();
-    int bottom = selection.constFirst().bottom();
-    int left = selection.constFirst().left();
-    int right = selection.constFirst().right();
-    for (const QItemSelectionRange& range : selection) {
-        top = std::min(top, range.top());
-        bottom = std::max(bottom, range.bottom());
-        left = std::min(left, range.left());
-        right = std::max(right, range.right());
-    }
-    return {left, top + 1, right - left + 1, bottom - top + 1};
+    return tulve::SelectedGridRange(DataGrid->selectionModel()->selection(),
+                                    DataGrid->currentIndex());
 }
 
 void TMainForm::SelectGridRange(const tulve::GridRange& range)
@@ -1094,7 +1079,7 @@ void TMainForm::ToolsUncertaintyStatementClick()
 {
     if (!UncertaintyForm) {
         UncertaintyForm = new TUncertaintyForm(*m_prompts, this);
-        UncertaintyForm->SetResultsFolder(WorkingDir() + QStringLiteral("/Results"));
+        UncertaintyForm->SetResultsFolder(tulve::WorkingFolders(WorkingDir()).Results());
     }
     UncertaintyForm->ShowRun(m_session->LastRun());
     UncertaintyForm->show();

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/WindowPrompts.h"
 #include "session/Page.h"
 #include "session/ProgramStarter.h"
 #include "session/ProjectSession.h"
-#include "session/Prompts.h"
 #include "session/SessionWindow.h"
 
 #include <memory>
@@ -49,7 +49,7 @@ class PieSeries;
 // commands' logic live in its ProjectSession, the grid's texts in
 // DataGridModel, the analysis in the core.
 //
-// Every dialog and message box goes through the Prompts object the window
+// Every dialog and message box goes through the WindowPrompts object the window
 // owns (QtPrompts unless the constructor is given another), and every handler
 // that a user action runs goes through RunGuarded, so an exception ends that
 // handler with a message and the window stays usable. Handlers called directly
@@ -71,11 +71,11 @@ class TMainForm : public QMainWindow, public tulve::SessionWindow
 public:
     using Page = tulve::Page;
 
-    explicit TMainForm(std::unique_ptr<tulve::Prompts> prompts = nullptr,
+    explicit TMainForm(std::unique_ptr<tulve::WindowPrompts> prompts = nullptr,
                        QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    tulve::Prompts& prompts() { return *m_prompts; }
+    tulve::WindowPrompts& prompts() { return *m_prompts; }
     tulve::ProjectSession& Session() { return *m_session; }
     tulve::NestedDataset& Dataset() { return m_session->Dataset(); }
     const tulve::AnalysisResults& Results() const { return m_session->Results(); }
@@ -298,7 +298,7 @@ private:
     // Runs a session handler as the program's own change.
     void Delegate(void (tulve::ProjectSession::*handler)());
 
-    std::unique_ptr<tulve::Prompts> m_prompts;
+    std::unique_ptr<tulve::WindowPrompts> m_prompts;
     std::unique_ptr<tulve::ProgramStarter> m_starter;
     std::unique_ptr<tulve::ProjectSession> m_session;
     std::unique_ptr<QPrinter> m_printer;

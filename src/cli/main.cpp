@@ -4,8 +4,9 @@
 #include "analysis/AnalysisResults.h"
 #include "analysis/AnalysisRun.h"
 #include "analysis/LogScaleData.h"
-#include "analysis/PrecisionWarning.h"
+#include "analysis/PrecisionCheck.h"
 #include "analysis/ResultsReport.h"
+#include "analysis/RunNotice.h"
 #include "analysis/SpreadTrend.h"
 #include "analysis/UncertaintyRun.h"
 #include "analysis/UncertaintyText.h"
@@ -202,9 +203,9 @@ int Run(const std::vector<std::string>& arguments)
         Complain(error);
         return 1;
     }
-    // A warning, not a failure: the figures are exactly those of the window.
-    const std::string warning = tulve::PrecisionWarning(results, precision);
-    if (!warning.empty())
+    // Warnings, not failures: the figures are exactly those of the window,
+    // which shows the same notices.
+    for (const std::string& warning : tulve::RunNoticeParts(convergence, results, precision))
         std::cerr << "tulve-cli: warning: " << warning << "\n";
     return 0;
 }

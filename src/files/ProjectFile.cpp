@@ -54,6 +54,11 @@ Expected<NestedDataset> ReadProject(TokenReader& tokens, const std::string& name
 Expected<NestedDataset> ReadProjectFile(std::istream& in, const std::string& name)
 {
     TokenReader tokens(in);
+    return ReadProjectFile(tokens, name);
+}
+
+Expected<NestedDataset> ReadProjectFile(TokenReader& tokens, const std::string& name)
+{
     Expected<NestedDataset> read = ReadProject(tokens, name);
     if (!read)
         return ReadStopped(tokens, name, read.error());

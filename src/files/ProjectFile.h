@@ -9,6 +9,8 @@
 
 namespace tulve {
 
+class TokenReader;
+
 // The three header integers of a project file: the dimension spinners'
 // positions, sites first.
 struct ProjectDimensions
@@ -29,6 +31,8 @@ struct ProjectDimensions
 // what was expected. Any white space separates tokens; "\r\n" reads as "\n";
 // tokens after the last value are ignored. Header values must lie in 2..32000.
 Expected<NestedDataset> ReadProjectFile(std::istream& in, const std::string& name);
+// From tokens already set up (a reader that starts at a given line, say).
+Expected<NestedDataset> ReadProjectFile(TokenReader& tokens, const std::string& name);
 Expected<NestedDataset> ReadProjectFile(const std::filesystem::path& path);
 
 // Writes the header from `dimensions` and the site lines from the dataset's own

@@ -22,7 +22,11 @@ public:
     // Longer runs without white space are binary junk, not tokens of ours.
     static constexpr std::size_t kMaxTokenLength = 65536;
 
-    explicit TokenReader(std::istream& in) : m_in(in) {}
+    // `firstLine` is the number of the stream's first line: a reader given the
+    // rest of a file counts on from where that rest begins.
+    explicit TokenReader(std::istream& in, std::int64_t firstLine = 1)
+        : m_in(in), m_line(firstLine), m_tokenLine(firstLine), m_lastTokenLine(firstLine)
+    {}
 
     // The next token, or nothing at the end of the stream or after a read
     // error. A token longer than kMaxTokenLength comes back cut to that length
@@ -42,9 +46,9 @@ private:
     std::optional<std::string> ReadToken(std::streambuf& buffer);
 
     std::istream& m_in;
-    std::int64_t m_line = 1;
-    std::int64_t m_tokenLine = 1;
-    std::int64_t m_lastTokenLine = 1;
+    std::int64_t m_line;
+    std::int64_t m_tokenLine;
+    std::int64_t m_lastTokenLine;
     bool m_started = false;
     bool m_stopped = false;
     bool m_tooLong = false;

@@ -25,9 +25,9 @@
 #include "app/TDataPlotForm.h"
 #include "app/TMainForm.h"
 #include "app/TUncertaintyForm.h"
+#include "app/WindowPrompts.h"
 #include "chartoptions/SeriesPage.h"
 #include "chartoptions/TPieChartOptionsForm.h"
-#include "session/Prompts.h"
 #include "session/UncertaintySession.h"
 
 namespace tulve {
@@ -36,7 +36,7 @@ namespace {
 
 // Prompts that never show anything: a message while the pictures are made
 // means the guide would show something wrong, so it stops the build.
-class SilentPrompts : public Prompts
+class SilentPrompts : public WindowPrompts
 {
 public:
     void Notice(const QString& text) override { Fail(text); }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -13,7 +12,6 @@
 
 #include <QCursor>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
@@ -23,6 +21,7 @@
 #include "analysis/PrecisionCheck.h"
 #include "analysis/ResultsReport.h"
 #include "analysis/RobustAnova.h"
+#include "analysis/RunNotice.h"
 #include "chart/ChartExport.h"
 #include "chart/PieChart.h"
 #include "chart/PieSeries.h"
@@ -32,14 +31,16 @@
 #include "files/ExchangeText.h"
 #include "files/InputFile.h"
 #include "files/PrintableText.h"
+#include "files/ResultsFile.h"
+#include "files/TokenCount.h"
 #include "files/TokenFormat.h"
 #include "files/TokenReader.h"
 #include "session/DataGridModel.h"
 #include "session/GridTransfer.h"
 #include "session/LocaleNumbers.h"
 #include "session/Prompts.h"
-#include "session/RunNotice.h"
 #include "session/SessionWindow.h"
+#include "session/WorkingFolders.h"
 
 namespace tulve {
 
@@ -68,45 +69,16 @@ public:
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
-// Far beyond any report or text a user keeps (a report is 27 lines); a larger
-// file is no results file, and reading it would hold the window for long.
-constexpr qint64 kMaxResultsFileBytes = qint64(64) * 1024 * 1024;
-
-// The whole text of a results file with "\n" line ends (files saved by the
-// Windows program end their lines in CR LF); nothing, with the reason, when it
-// cannot be read. A named pipe or device is never opened: it would wait for a
-// writer or never end.
+// The whole text of a results file; nothing, with the reason, when it cannot
+// be read.
 std::optional<QString> ReadText(const QString& path, QString& reason)
 {
-    if (const std::optional<std::string> special = NotARegularFile(ToPath(path))) {
-        reason = QString::fromStdString(*special);
+    Expected<std::string> text = ReadResultsFile(ToPath(path));
+    if (!text) {
+        reason = QString::fromStdString(text.error().Reason);
         return std::nullopt;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        reason = file.errorString();
-        return std::nullopt;
-    }
-    const QString tooLarge =
-        QStringLiteral("it is larger than %1 MiB, too large for a results file")
-            .arg(kMaxResultsFileBytes / (1024 * 1024));
-    if (file.size() > kMaxResultsFileBytes) {
-        reason = tooLarge;
-        return std::nullopt;
-    }
-    // Read to the limit only: the file may grow while it is read.
-    const QByteArray bytes = file.read(kMaxResultsFileBytes + 1);
-    if (bytes.size() > kMaxResultsFileBytes) {
-        reason = tooLarge;
-        return std::nullopt;
-    }
-    if (file.error() != QFileDevice::NoError) {
-        reason = file.errorString();
-        return std::nullopt;
-    }
-    QString text = QString::fromUtf8(bytes);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return text;
+    return QString::fromUtf8(text.value());
 }
 
 [[noreturn]] void ThrowFileError(const FileError& error)
@@ -121,20 +93,6 @@ void RefuseSpecialFile(const QString& path)
     if (const std::optional<std::string> special = NotARegularFile(ToPath(path)))
         throw std::runtime_error("Cannot open " + PrintableName(ToPath(path).string()) + ": " +
                                  *special + ".");
-}
-
-// The whitespace-separated tokens of a file, as the readers split it; 0 for a
-// file that cannot be opened.
-long long CountTokens(const QString& path)
-{
-    std::ifstream in;
-    if (OpenInputFile(ToPath(path), in))
-        return 0;
-    TokenReader tokens(in);
-    long long count = 0;
-    while (tokens.Next())
-        ++count;
-    return count;
 }
 
 } // namespace
@@ -152,7 +110,7 @@ ProjectSession::~ProjectSession() = default;
 
 QString ProjectSession::ReportPath() const
 {
-    return m_workingDir + QStringLiteral("/Results/Results.txt");
+    return WorkingFolders(m_workingDir).Report();
 }
 
 CommandContext ProjectSession::Context() const
@@ -174,8 +132,9 @@ void ProjectSession::FormCreate(const QString& currentDir)
     // A folder that cannot be made is not reported here: the commands that
     // write into it report their own failures.
     std::error_code ignored;
-    for (const char* folder : {"Results", "Projects"})
-        std::filesystem::create_directories(ToPath(m_workingDir) / folder, ignored);
+    const WorkingFolders folders(m_workingDir);
+    for (const QString& folder : {folders.Results(), folders.Projects()})
+        std::filesystem::create_directories(ToPath(folder), ignored);
 
     m_modelModified = false;
 }
@@ -312,8 +271,8 @@ void ProjectSession::RunButtonClick()
 
     // One notice at most, once the results are on screen and after any other
     // notice of the run.
-    const QString notice =
-        RunNotice(convergence, *m_results, CheckPrecision(*m_dataset, *m_results));
+    const QString notice = QString::fromStdString(
+        RunNotice(convergence, *m_results, CheckPrecision(*m_dataset, *m_results)));
     if (!notice.isEmpty())
         m_prompts.Notice(notice);
 }
@@ -704,7 +663,7 @@ void ProjectSession::ToolsImportClick()
         ReadImportFile(ToPath(*path), shape.Sites, shape.Samples, shape.Analyses);
     const long long perSite = 1 + static_cast<long long>(shape.Samples) * shape.Analyses;
     const long long due = perSite * shape.Sites;
-    const long long tokens = CountTokens(*path);
+    const long long tokens = CountFileTokens(ToPath(*path));
     if (!read) {
         // Dimensions on the Data tab larger than the file's are the common
         // mistake; the reader then stops at the first token out of place.

@@ -6,9 +6,6 @@
 #include <QFont>
 #include <QString>
 
-class QDialog;
-class QPrinter;
-
 namespace tulve {
 
 // The answer to a question that may also be called off.
@@ -34,10 +31,13 @@ struct FileDialogRequest
     bool operator==(const FileDialogRequest&) const = default;
 };
 
-// Every modal interaction of TULVE with its user. The main window owns one and
-// never opens a dialog or a message box by any other way, so the whole program
-// can be driven headless: QtPrompts shows the real dialogs, the GUI tests'
-// ScriptedPrompts answers from a script and records what was asked.
+// Every modal interaction of TULVE with its user that the session and the
+// dialogs need. The main window owns one and never opens a dialog or a message
+// box by any other way, so the whole program can be driven headless: QtPrompts
+// shows the real dialogs, the tests' ScriptedPrompts answers from a script and
+// records what was asked. The dialogs that take a printer or one of TULVE's own
+// windows belong to the window alone (app/WindowPrompts.h), so that this
+// interface, and everything built on it, needs no widget.
 //
 // Texts are shown as given; the callers hold the designed wordings. Every
 // function returns only when the user has answered; an answer of nothing
@@ -69,14 +69,6 @@ public:
 
     virtual std::optional<QColor> Colour(const QColor& preset) = 0;
     virtual std::optional<QFont> Font(const QFont& preset) = 0;
-
-    // The print dialog, and the printer set-up dialog that chooses the printer
-    // and its paper; both set up `printer` on OK and return true then.
-    virtual bool Print(QPrinter& printer) = 0;
-    virtual bool PrintSetup(QPrinter& printer) = 0;
-
-    // Shows one of TULVE's own dialogs (the About box) modally.
-    virtual void ShowModal(QDialog& dialog) = 0;
 };
 
 } // namespace tulve

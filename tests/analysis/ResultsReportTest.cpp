@@ -1,8 +1,7 @@
-#include "Datasets.h"
-
+#include "analysis/ResultsReport.h"
 #include "analysis/AnalysisResults.h"
 #include "analysis/FigureFormat.h"
-#include "analysis/ResultsReport.h"
+#include "support/Datasets.h"
 
 #include <gtest/gtest.h>
 
@@ -48,9 +47,9 @@ TEST(ResultsReport, LayoutLineByLine)
 {
     const std::vector<std::string> lines = Lines(ResultsReport::Text(ElevenCharacterCells()));
     ASSERT_EQ(lines.size(), 27u);
-    for (int empty : {1, 3, 5, 8, 14, 15, 16, 18, 21})
+    for (std::size_t empty : {1, 3, 5, 8, 14, 15, 16, 18, 21})
         EXPECT_EQ(lines[empty - 1], "") << "line " << empty;
-    for (int line = 22; line <= 26; ++line)
+    for (std::size_t line = 22; line <= 26; ++line)
         EXPECT_EQ(lines[line - 1].size(), 91u) << "line " << line;
     // Cells start under the first letters of their labels.
     const std::string& labels = lines[21];

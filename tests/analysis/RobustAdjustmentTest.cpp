@@ -1,10 +1,9 @@
-#include "Datasets.h"
-
+#include "analysis/RobustAdjustment.h"
 #include "analysis/AnalysisResults.h"
 #include "analysis/ClassicalAnova.h"
-#include "analysis/RobustAdjustment.h"
 #include "analysis/RobustAnova.h"
-#include "files/ProjectFile.h"
+#include "support/Datasets.h"
+#include "support/ExampleProjects.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +22,7 @@ using test::MakeDataset;
 
 NestedDataset NitrateSurvey()
 {
-    return ReadProjectFile(std::filesystem::path(TULVE_TEST_DATA_DIR "/nitrate-8x2x2.prj")).value();
+    return test::TestDataProject("nitrate-8x2x2.prj");
 }
 
 struct Outcome

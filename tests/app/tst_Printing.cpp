@@ -87,7 +87,7 @@ QList<QByteArray> PdfStreams(const QString& path)
 
 // As if the user chose "Print to File (PDF)" at 600 dots per inch on US
 // Letter without margins: the designed 600 dpi printer, 11 inches high.
-tulve::ScriptedPrompts::PrinterChoice PdfAt600Dpi(const QString& path)
+tulve::ScriptedWindowPrompts::PrinterChoice PdfAt600Dpi(const QString& path)
 {
     return [path](QPrinter& printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);

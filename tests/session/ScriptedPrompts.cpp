@@ -1,6 +1,5 @@
 #include "ScriptedPrompts.h"
 
-#include <QDialog>
 #include <QtGlobal>
 
 namespace tulve {
@@ -83,25 +82,6 @@ void ScriptedPrompts::AnswerFont(std::optional<QFont> font)
     Answer answer(PromptKind::Font, font.has_value());
     answer.Font = font.value_or(QFont());
     Script(std::move(answer));
-}
-
-void ScriptedPrompts::AnswerPrint(bool ok, PrinterChoice choose)
-{
-    Answer answer(PromptKind::Print, ok);
-    answer.ChoosePrinter = std::move(choose);
-    Script(std::move(answer));
-}
-
-void ScriptedPrompts::AnswerPrintSetup(bool ok, PrinterChoice choose)
-{
-    Answer answer(PromptKind::PrintSetup, ok);
-    answer.ChoosePrinter = std::move(choose);
-    Script(std::move(answer));
-}
-
-void ScriptedPrompts::ExpectModal()
-{
-    Script(Answer(PromptKind::Modal));
 }
 
 QStringList ScriptedPrompts::Problems() const
@@ -218,36 +198,6 @@ std::optional<QFont> ScriptedPrompts::Font(const QFont& preset)
     if (!answer || !answer->Accept)
         return std::nullopt;
     return answer->Font;
-}
-
-bool ScriptedPrompts::AnswerPrinter(PromptKind kind, QPrinter& printer)
-{
-    AskedPrompt asked(kind);
-    asked.Printer = &printer;
-    const std::optional<Answer> answer = Take(std::move(asked));
-    if (!answer || !answer->Accept)
-        return false;
-    if (answer->ChoosePrinter)
-        answer->ChoosePrinter(printer);
-    return true;
-}
-
-bool ScriptedPrompts::Print(QPrinter& printer)
-{
-    return AnswerPrinter(PromptKind::Print, printer);
-}
-
-bool ScriptedPrompts::PrintSetup(QPrinter& printer)
-{
-    return AnswerPrinter(PromptKind::PrintSetup, printer);
-}
-
-void ScriptedPrompts::ShowModal(QDialog& dialog)
-{
-    AskedPrompt asked(PromptKind::Modal);
-    asked.Caption = dialog.windowTitle();
-    asked.Dialog = dialog.objectName();
-    Take(std::move(asked));
 }
 
 } // namespace tulve

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+class QPrinter;
+
 namespace tulve {
 
 enum class PromptKind
@@ -49,13 +51,15 @@ struct AskedPrompt
     bool Cancellable = false; // a question that offers Cancel beside Yes and No
 };
 
-// The prompts of the GUI tests: each prompt takes the next scripted answer,
-// which must be of its kind, and is recorded. A prompt that finds no answer of
+// The prompts of the session and window tests: each prompt takes the next
+// scripted answer, which must be of its kind, and is recorded. A prompt that finds no answer of
 // its kind is an unexpected prompt: it is answered No / Cancel, reported at
 // once as a warning and kept in Problems(), which every test checks when it
 // ends, together with answers that were scripted but never asked for.
-// No prompt ever opens a window.
-class ScriptedPrompts : public Prompts
+// No prompt ever opens a window. The window's own prompts (print dialogs, modal
+// dialogs) are added by ScriptedWindowPrompts in tests/app, which alone needs
+// Qt Widgets.
+class ScriptedPrompts : public virtual Prompts
 {
 public:
     ScriptedPrompts() = default;
@@ -71,12 +75,6 @@ public:
     void AnswerInputQuery(std::optional<QString> text);
     void AnswerColour(std::optional<QColor> colour);
     void AnswerFont(std::optional<QFont> font);
-    // `choose` stands for what the user sets in the dialog (a printer, a PDF
-    // file, the paper); it runs on the dialog's printer before OK.
-    using PrinterChoice = std::function<void(QPrinter&)>;
-    void AnswerPrint(bool ok, PrinterChoice choose = {});
-    void AnswerPrintSetup(bool ok, PrinterChoice choose = {});
-    void ExpectModal();
 
     const QList<AskedPrompt>& Asked() const { return m_asked; }
     // The last prompt asked; a test that expected one checks Asked() is not empty.
@@ -97,11 +95,12 @@ public:
                                       const QString& text) override;
     std::optional<QColor> Colour(const QColor& preset) override;
     std::optional<QFont> Font(const QFont& preset) override;
-    bool Print(QPrinter& printer) override;
-    bool PrintSetup(QPrinter& printer) override;
-    void ShowModal(QDialog& dialog) override;
 
-private:
+protected:
+    // `choose` stands for what the user sets in a print dialog (a printer, a
+    // PDF file, the paper); it runs on the dialog's printer before OK.
+    using PrinterChoice = std::function<void(QPrinter&)>;
+
     struct Answer
     {
         explicit Answer(PromptKind kind, bool accept = true, QString text = {})
@@ -117,12 +116,12 @@ private:
         PrinterChoice ChoosePrinter;
     };
 
-    bool AnswerPrinter(PromptKind kind, QPrinter& printer);
     void Script(Answer answer) { m_script.push_back(std::move(answer)); }
     // Records the prompt and takes the next answer; nothing if it is not of
     // this kind (that answer then stays for the prompt it was meant for).
     std::optional<Answer> Take(AskedPrompt asked);
 
+private:
     std::deque<Answer> m_script;
     QList<AskedPrompt> m_asked;
     QStringList m_unexpected;
