@@ -624,8 +624,10 @@ void TMainForm::Delegate(void (tulve::ProjectSession::*handler)())
     ((*m_session).*handler)();
     // An open statement window follows the Runs, and New, Open, Import and
     // Close, which end the model the last Run was made on.
-    if (UncertaintyForm && UncertaintyForm->isVisible())
+    if (UncertaintyForm && UncertaintyForm->isVisible()) {
+        UncertaintyForm->SetProjectFile(m_session->ProjectFile());
         UncertaintyForm->ShowRun(m_session->LastRun());
+    }
     if (DataPlotForm && DataPlotForm->isVisible())
         DataPlotForm->ShowRun(m_session->LastRun());
 }
@@ -1080,7 +1082,9 @@ void TMainForm::ToolsUncertaintyStatementClick()
     if (!UncertaintyForm) {
         UncertaintyForm = new TUncertaintyForm(*m_prompts, this);
         UncertaintyForm->SetResultsFolder(tulve::WorkingFolders(WorkingDir()).Results());
+        UncertaintyForm->SetPrinter(&Printer());
     }
+    UncertaintyForm->SetProjectFile(m_session->ProjectFile());
     UncertaintyForm->ShowRun(m_session->LastRun());
     UncertaintyForm->show();
     UncertaintyForm->raise();

@@ -5,6 +5,7 @@
 #include "analysis/AnalysisRun.h"
 #include "analysis/LogScaleData.h"
 #include "analysis/PrecisionCheck.h"
+#include "analysis/ResultsCsv.h"
 #include "analysis/ResultsReport.h"
 #include "analysis/RunNotice.h"
 #include "analysis/SpreadTrend.h"
@@ -14,6 +15,7 @@
 #include "cli/CliOptions.h"
 #include "cli/GuardedMain.h"
 #include "cli/ResultsJson.h"
+#include "dataset/TypedValueSums.h"
 #include "files/PrintableText.h"
 #include "files/ProjectFile.h"
 #include "files/TemporaryFileRegistry.h"
@@ -43,6 +45,8 @@ std::optional<tulve::UncertaintyStatement> Statement(const tulve::NestedDataset&
         request.Settings.Resamples = resamples;
     request.Settings.Seed = options.Seed.value_or(tulve::kDefaultBootstrapSeed);
     request.Settings.Threads = options.Threads;
+    request.Unit = options.Unit;
+    request.Target = options.Target;
     tulve::BootstrapProgress progress;
     if (::isatty(STDERR_FILENO)) {
         const char* what =
@@ -116,6 +120,10 @@ int Run(const std::vector<std::string>& arguments)
         std::cerr << "Try 'tulve-cli --help' for more information.\n";
         return 2;
     }
+    if (!options->StatementPdfFile.empty() && !tulve::StatementPdfSupported(error)) {
+        Complain(error);
+        return 2;
+    }
 
     // A run delivers everything it was asked for or only a message: a chart
     // target that would be refused stops the run before any work is done,
@@ -130,8 +138,19 @@ int Run(const std::vector<std::string>& arguments)
             return 1;
         }
     }
+    if (!options->StatementPdfFile.empty()) {
+        if (const auto refusal = tulve::WriteTargetRefusal(options->StatementPdfFile)) {
+            Complain("Cannot write " + tulve::PrintableName(options->StatementPdfFile) + ": " +
+                     *refusal);
+            return 1;
+        }
+    }
 
-    tulve::Expected<tulve::NestedDataset> read = tulve::ReadProjectFile(options->ProjectFile);
+    // The values as typed, for the precision check, are summed up as they are
+    // read: a design of millions of values needs no second copy of them.
+    tulve::TypedValueSums typed;
+    tulve::Expected<tulve::NestedDataset> read =
+        tulve::ReadProjectFile(options->ProjectFile, &typed);
     if (!read) {
         Complain(read.error().Message);
         return 1;
@@ -154,7 +173,7 @@ int Run(const std::vector<std::string>& arguments)
     const tulve::RobustConvergence convergence = tulve::RunAnalysis(
         dataset, options->OutlierFactor, tulve::kConsistencyConstant, results, report,
         [&slices](const tulve::ChartSlice& slice) { slices.push_back(slice); });
-    const tulve::PrecisionCheck precision = tulve::CheckPrecision(dataset, results);
+    const tulve::PrecisionCheck precision = tulve::CheckPrecision(dataset, results, typed);
 
     std::optional<tulve::UncertaintyStatement> linear;
     std::optional<tulve::UncertaintyStatement> log;
@@ -200,6 +219,12 @@ int Run(const std::vector<std::string>& arguments)
     }
     if (spread && !options->SpreadPlotFile.empty() &&
         !tulve::WriteSpreadPlot(*spread, options->SpreadPlotFile, error)) {
+        Complain(error);
+        return 1;
+    }
+    if (!options->StatementPdfFile.empty() &&
+        !tulve::WriteStatementPdf({linearStatement, logStatement}, options->StatementPdfFile,
+                                  error)) {
         Complain(error);
         return 1;
     }
