@@ -20,7 +20,8 @@ DataPlot MakeDataPlot(const NestedDataset& dataset, const AnalysisResults& resul
     plot.ClassicalMean = results.Classical.Mean;
     plot.RobustMean = results.Robust.Mean;
     auto values = std::make_shared<DataPlot::Values>();
-    const std::size_t count = static_cast<std::size_t>(sites) * samples * analyses;
+    const std::size_t count = static_cast<std::size_t>(sites) * static_cast<std::size_t>(samples) *
+                              static_cast<std::size_t>(analyses);
     values->Value.reserve(count);
     plot.Sites.resize(static_cast<std::size_t>(sites));
     for (int i = 0; i < sites; ++i) {
