@@ -21,15 +21,21 @@ namespace {
     throw CellConversionError((problem + where).toStdString(), column, row);
 }
 
-float ReadCell(const DataGridModel& grid, int column, int row, const QLocale& locale)
+// A cell that holds a number is its figure in the grid's locale: read in a
+// locale of the same separators it is that number, with nothing to parse.
+float ReadCell(const DataGridModel& grid, int column, int row, const LocaleNumbers& numbers,
+               bool sameSeparators)
 {
-    const QString& text = grid.Cell(column, row);
-    const std::optional<double> number = ReadLocaleNumber(text, locale);
+    if (sameSeparators)
+        if (const std::optional<float> number = grid.CellNumber(column, row))
+            return *number;
+    const QString text = grid.Cell(column, row);
+    const std::optional<double> number = numbers.Read(text);
     if (!number)
         RefuseCell(QStringLiteral("'%1' is not a valid number").arg(text), column, row);
     if (!FitsSingle(*number))
         RefuseCell(QStringLiteral("'%1' is outside the range of a measurement (about %2)")
-                       .arg(text, FloatToStr(3.4e38, locale)),
+                       .arg(text, FloatToStr(3.4e38, numbers.Locale())),
                    column, row);
     return static_cast<float>(*number);
 }
@@ -59,7 +65,7 @@ std::optional<GridCell> FirstEmptyValueCell(const DataGridModel& grid)
 {
     for (int row = 1; row < grid.RowCount(); ++row)
         for (int column = 1; column < grid.ColCount(); ++column)
-            if (grid.Cell(column, row).isEmpty())
+            if (grid.CellEmpty(column, row))
                 return GridCell{column, row};
     return std::nullopt;
 }
@@ -67,27 +73,34 @@ std::optional<GridCell> FirstEmptyValueCell(const DataGridModel& grid)
 void GridToDataset(const DataGridModel& grid, NestedDataset& dataset, const QLocale& locale)
 {
     const int analyses = dataset.AnalysisCount();
+    const LocaleNumbers numbers(locale);
+    const bool sameSeparators = numbers.SameSeparators(grid.Numbers());
     for (int site = 0; site < dataset.SiteCount(); ++site) {
         const int row = site + 1;
         dataset.SetSiteReference(site, grid.Cell(0, row).toStdString());
         for (int sample = 0; sample < dataset.SampleCount(); ++sample)
             for (int analysis = 0; analysis < analyses; ++analysis)
-                dataset.SetValue(site, sample, analysis,
-                                 ReadCell(grid, sample * analyses + analysis + 1, row, locale));
+                dataset.SetValue(
+                    site, sample, analysis,
+                    ReadCell(grid, sample * analyses + analysis + 1, row, numbers, sameSeparators));
     }
 }
 
 void DatasetToGrid(const NestedDataset& dataset, DataGridModel& grid, const QLocale& locale)
 {
-    const int analyses = dataset.AnalysisCount();
-    for (int site = 0; site < dataset.SiteCount(); ++site) {
-        const int row = site + 1;
-        grid.SetCell(0, row, ReferenceText(dataset.SiteReference(site)));
-        for (int sample = 0; sample < dataset.SampleCount(); ++sample)
-            for (int analysis = 0; analysis < analyses; ++analysis)
-                grid.SetCell(sample * analyses + analysis + 1, row,
-                             GridFigure(dataset.Value(site, sample, analysis), locale));
-    }
+    grid.SetLocale(locale);
+    const int sites = dataset.SiteCount();
+    if (sites == 0)
+        return;
+    QList<QStringList> references;
+    references.reserve(sites);
+    for (int site = 0; site < sites; ++site)
+        references.append(QStringList{ReferenceText(dataset.SiteReference(site))});
+    grid.SetCells(0, 1, references);
+    // The dataset holds site after site, each sample's analyses in turn: the
+    // order of the grid's value columns.
+    const int width = dataset.SampleCount() * dataset.AnalysisCount();
+    grid.SetNumbers(1, 1, width, sites, dataset.Values().data(), static_cast<std::size_t>(width));
 }
 
 } // namespace tulve

@@ -413,6 +413,9 @@ void ProjectSession::SetProportionofOutliers1Click()
 void ProjectSession::ResetModel()
 {
     m_dataset->Resize(0, 0, 0);
+    // The old model's cells go at once: shaping would first put every one of
+    // them aside, only for StartNewModel to forget them.
+    m_grid.Discard();
     m_window.SetSpinnerPositions({2, 2, 2});
     RowEditChange();
     AnalysesEditChange();
