@@ -6,7 +6,11 @@
 // first in the same program; the target is at most 1.5.
 //
 // Run it from the build tree: build/test/bench/tulve_window_bench. A smaller
-// design for a quick look: TULVE_BENCH_SITES=1024 (128,000 values).
+// design for a quick look: TULVE_BENCH_SITES=1024 (128,000 values). With
+// TULVE_BENCH_PROJECT=FILE the design is made there once and kept, so that the
+// window's peak memory can be set beside the CLI's on the same file:
+//   /usr/bin/time -v tulve_window_bench --benchmark_filter='WindowOpen|WindowRun'
+//   /usr/bin/time -v tulve-cli FILE
 
 #include "dataset/NestedDataset.h"
 #include "files/ProjectFile.h"
@@ -26,6 +30,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -68,7 +73,11 @@ struct Folder
     Folder()
     {
         QDir(dir.path()).mkdir(QStringLiteral("Projects"));
-        MakeProject(project);
+        const QString kept = qEnvironmentVariable("TULVE_BENCH_PROJECT");
+        if (!kept.isEmpty())
+            project = QFileInfo(kept).absoluteFilePath();
+        if (!QFileInfo::exists(project))
+            MakeProject(project);
     }
 
     QTemporaryDir dir;

@@ -13,6 +13,10 @@
 #include <type_traits>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <QCursor>
 #include <QDir>
 #include <QFile>
@@ -214,6 +218,21 @@ long long CountTokens(const QString& path)
     return count;
 }
 
+// The long steps allocate their datasets on threads of their own, whose
+// memory pools would keep every freed block of a large design: the arrays of
+// a megabyte and more go to the system and back instead, so a second Open or
+// Run does not add a design's worth of memory that nothing uses.
+void ReturnLargeBlocksToTheSystem()
+{
+#if defined(__GLIBC__)
+    static const bool once = [] {
+        mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+        return true;
+    }();
+    static_cast<void>(once);
+#endif
+}
+
 } // namespace
 
 ProjectSession::ProjectSession(Prompts& prompts, SessionWindow& window, DataGridModel& grid,
@@ -223,7 +242,9 @@ ProjectSession::ProjectSession(Prompts& prompts, SessionWindow& window, DataGrid
       m_report(std::make_unique<ResultsReport>()),
       m_gridEdits(std::make_unique<GridEdits>(m_grid, m_prompts,
                                               [this](int sites) { return SetSites(sites); }))
-{}
+{
+    ReturnLargeBlocksToTheSystem();
+}
 
 ProjectSession::~ProjectSession() = default;
 
@@ -350,6 +371,12 @@ void ProjectSession::DataGridSelectCell()
     m_modelModified = true;
 }
 
+void ProjectSession::RestoreDatasetFromGrid(const ProjectDimensions& shape)
+{
+    m_dataset->Resize(shape.Sites, shape.Samples, shape.Analyses);
+    GridToDataset(m_grid, *m_dataset, QLocale());
+}
+
 void ProjectSession::TransferGridToDataset()
 {
     try {
@@ -372,10 +399,15 @@ void ProjectSession::RunButtonClick()
         m_prompts.Notice(QStringLiteral("Incomplete Dataset"));
         return;
     }
-    // The analysis runs on a copy of its own, so a cancelled run, whose
-    // thread may go on for a while, touches nothing of the session.
+    // The analysis thread takes the model's dataset with it, so a cancelled
+    // run, whose thread may go on for a while, shares nothing with the
+    // session, and a large design is not held twice while it runs.
     auto run = std::make_shared<AnalysisStep>();
-    run->Dataset = *m_dataset;
+    const ProjectDimensions shape = {m_dataset->SiteCount(), m_dataset->SampleCount(),
+                                     m_dataset->AnalysisCount()};
+    run->Dataset = std::move(*m_dataset);
+    // Empty, not moved-from, while the run has it.
+    *m_dataset = NestedDataset();
     try {
         GridToDataset(m_grid, run->Dataset, QLocale());
     } catch (const CellConversionError& error) {
@@ -399,8 +431,12 @@ void ProjectSession::RunButtonClick()
             if (!running.CancelRequested())
                 run->Precision = CheckPrecision(run->Dataset, run->Results);
         });
-    if (!RunStep(QStringLiteral("Running the analysis"), std::move(step), OnCancel::Abandon))
+    if (!RunStep(QStringLiteral("Running the analysis"), std::move(step), OnCancel::Abandon)) {
+        // The grid is as it was when the run began: reading it again gives
+        // the model the dataset the run took, every value as the grid holds it.
+        RestoreDatasetFromGrid(shape);
         return;
+    }
 
     *m_dataset = std::move(run->Dataset);
     *m_results = std::move(run->Results);
@@ -423,6 +459,9 @@ void ProjectSession::RunButtonClick()
             m_series.AddSlice(slice);
         m_report->WriteReportTables(*m_results);
         m_report->CloseReport();
+        // The old record goes first: two copies of a large design at once
+        // would double the peak of every later Run.
+        m_lastRun.reset();
         m_lastRun = std::make_unique<RunRecord>(
             RunRecord{*m_dataset, m_outlierFactor, m_beta, ++m_runCount});
 

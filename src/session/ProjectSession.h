@@ -182,6 +182,9 @@ private:
     // The grid-to-dataset transfer in the user's locale; a refused cell is
     // shown before the error goes on to the user.
     void TransferGridToDataset();
+    // After a cancelled Run: the model's dataset of `shape`, which the run
+    // took, read again from the grid it was read from.
+    void RestoreDatasetFromGrid(const ProjectDimensions& shape);
     void LoadResultsText(const QString& path);
 
     Prompts& m_prompts;

@@ -31,6 +31,7 @@
 #include "dataset/NestedDataset.h"
 #include "session/CommandStates.h"
 #include "session/DataGridModel.h"
+#include "session/GridTransfer.h"
 #include "session/ProjectSession.h"
 #include "session/RunGuarded.h"
 #include "session/SessionWindow.h"
@@ -1006,7 +1007,16 @@ void TestProjectSession::CancelledStepLeavesEverythingAsItWas()
     QCOMPARE(f.Prompts.Steps().constLast(), label);
     QCOMPARE(f.Prompts.Last().Kind, PromptKind::Progress);
     QCOMPARE(f.Rows(), rows);
-    QVERIFY(f.Session->Dataset() == dataset);
+    if (command == LongCommand::Run) {
+        // A Run reads the grid into the model's dataset as it starts; a
+        // cancelled one leaves it so.
+        tulve::NestedDataset read;
+        read.Resize(2, 2, 2);
+        tulve::GridToDataset(f.Grid, read, QLocale());
+        QVERIFY(f.Session->Dataset() == read);
+    } else {
+        QVERIFY(f.Session->Dataset() == dataset);
+    }
     QCOMPARE(FolderContents(f.Dir.path()), files);
     QCOMPARE(f.Window.Caption, caption);
     QCOMPARE(f.Window.Text, results);
