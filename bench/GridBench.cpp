@@ -157,6 +157,44 @@ void ChangeAnalysesOf32000Sites(benchmark::State& state)
     delete view;
 }
 
+// One analysis fewer at the largest design and back: 800,000 values go
+// aside and return, each to its sample and analysis.
+void ChangeAnalysesAt4MCells(benchmark::State& state)
+{
+    tulve::NestedDataset dataset;
+    dataset.Resize(kSites, 25, 5);
+    tulve::DataGridModel grid;
+    grid.Reshape(kSites, 25, 5);
+    tulve::DatasetToGrid(dataset, grid, QLocale());
+    QTableView* view = ShownView(grid);
+    for (auto _ : state) {
+        grid.Reshape(kSites, 25, 4);
+        QApplication::processEvents();
+        grid.Reshape(kSites, 25, 5);
+        QApplication::processEvents();
+    }
+    delete view;
+}
+
+// The sites spinner from 32000 to 2 at the largest design and back: every
+// value of the sites cut off is kept aside and returns.
+void ShrinkSitesAt4MCells(benchmark::State& state)
+{
+    tulve::NestedDataset dataset;
+    dataset.Resize(kSites, 25, 5);
+    tulve::DataGridModel grid;
+    grid.Reshape(kSites, 25, 5);
+    tulve::DatasetToGrid(dataset, grid, QLocale());
+    QTableView* view = ShownView(grid);
+    for (auto _ : state) {
+        grid.Reshape(2, 25, 5);
+        QApplication::processEvents();
+        grid.Reshape(kSites, 25, 5);
+        QApplication::processEvents();
+    }
+    delete view;
+}
+
 // Answers nothing: a benchmark paste never asks.
 class SilentPrompts : public tulve::Prompts
 {
@@ -234,6 +272,8 @@ BENCHMARK(GridToDataset)->Unit(benchmark::kMillisecond)->ArgsProduct({{4, 125}, 
 BENCHMARK(TypedGridToDataset)->Unit(benchmark::kMillisecond)->ArgsProduct({{4}, {0, 1}});
 BENCHMARK(DatasetToGrid)->Unit(benchmark::kMillisecond)->ArgsProduct({{4, 125}, {0, 1}});
 BENCHMARK(ChangeAnalysesOf32000Sites)->Unit(benchmark::kMillisecond);
+BENCHMARK(ChangeAnalysesAt4MCells)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShrinkSitesAt4MCells)->Unit(benchmark::kMillisecond);
 BENCHMARK(Paste32000Rows)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScrollOnePage)->Unit(benchmark::kMillisecond);
 

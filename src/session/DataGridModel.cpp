@@ -164,6 +164,74 @@ void DataGridModel::TakeAside(float& slot, std::uint64_t key)
     }
 }
 
+void DataGridModel::PutSiteAside(int site)
+{
+    QString& reference = m_references[static_cast<std::size_t>(site)];
+    if (!reference.isEmpty())
+        m_asideTexts[ReferenceKey(site)] = std::move(reference);
+    const auto width = static_cast<std::size_t>(ValueColumns());
+    const auto first = m_values.begin() + static_cast<std::ptrdiff_t>(site * width);
+    const auto last = first + static_cast<std::ptrdiff_t>(width);
+    // Only what the row holds is kept: an empty row comes back empty anyway.
+    if (std::all_of(first, last, IsEmptyMark))
+        return;
+    if (!m_texts.empty())
+        for (int column = 1; column <= ValueColumns(); ++column)
+            if (IsTextMark(Slot(column, site + 1))) {
+                const std::uint64_t key = KeyOfColumn(site, column);
+                const auto found = m_texts.find(key);
+                m_asideTexts[key] = std::move(found->second);
+                m_texts.erase(found);
+            }
+    m_asideRows[site] = AsideRow{m_samples, m_analyses, std::vector<float>(first, last)};
+}
+
+void DataGridModel::TakeSiteBack(int site)
+{
+    if (const auto found = m_asideTexts.find(ReferenceKey(site)); found != m_asideTexts.end()) {
+        m_references[static_cast<std::size_t>(site)] = std::move(found->second);
+        m_asideTexts.erase(found);
+    }
+    const auto whole = m_asideRows.find(site);
+    if (whole == m_asideRows.end()) {
+        if (!m_asideTexts.empty() || !m_asideNumbers.empty())
+            for (int column = 1; column <= ValueColumns(); ++column)
+                TakeAside(Slot(column, site + 1), KeyOfColumn(site, column));
+        return;
+    }
+    const AsideRow row = std::move(whole->second);
+    m_asideRows.erase(whole);
+    for (int sample = 0; sample < std::max(row.Samples, m_samples); ++sample) {
+        for (int analysis = 0; analysis < std::max(row.Analyses, m_analyses); ++analysis) {
+            const bool kept = sample < row.Samples && analysis < row.Analyses;
+            const bool placed = sample < m_samples && analysis < m_analyses;
+            const std::uint64_t key = ValueKey(site, sample, analysis);
+            if (!kept && !placed)
+                continue;
+            if (!placed) {
+                // No place in this layout: aside on its own, as a relayout
+                // would have put it. A text is there already.
+                const float slot =
+                    row.Values[static_cast<std::size_t>(sample * row.Analyses + analysis)];
+                if (IsNumber(slot))
+                    m_asideNumbers[key] = slot;
+                continue;
+            }
+            float& cell = Slot(sample * m_analyses + analysis + 1, site + 1);
+            if (!kept) {
+                TakeAside(cell, key);
+                continue;
+            }
+            cell = row.Values[static_cast<std::size_t>(sample * row.Analyses + analysis)];
+            if (IsTextMark(cell)) {
+                const auto text = m_asideTexts.find(key);
+                m_texts[key] = std::move(text->second);
+                m_asideTexts.erase(text);
+            }
+        }
+    }
+}
+
 void DataGridModel::Reshape(int sites, int samples, int analyses)
 {
     sites = std::max(sites, 0);
@@ -182,13 +250,8 @@ void DataGridModel::Reshape(int sites, int samples, int analyses)
     // rows in one notification far faster than row by row.
     if (sites < oldSites) {
         beginRemoveRows(QModelIndex(), sites, oldSites - 1);
-        for (int site = sites; site < oldSites; ++site) {
-            QString& reference = m_references[static_cast<std::size_t>(site)];
-            if (!reference.isEmpty())
-                m_asideTexts[ReferenceKey(site)] = std::move(reference);
-            for (int column = 1; column <= ValueColumns(); ++column)
-                PutAside(Slot(column, site + 1), KeyOfColumn(site, column));
-        }
+        for (int site = sites; site < oldSites; ++site)
+            PutSiteAside(site);
         m_references.resize(static_cast<std::size_t>(sites));
         m_references.shrink_to_fit();
         m_values.resize(static_cast<std::size_t>(sites) * oldWidth);
@@ -250,17 +313,9 @@ void DataGridModel::Reshape(int sites, int samples, int analyses)
         m_references.resize(static_cast<std::size_t>(sites));
         m_values.resize(static_cast<std::size_t>(sites) * static_cast<std::size_t>(ValueColumns()),
                         kEmpty);
-        if (HasCellsAside()) {
-            for (int site = oldSites; site < sites; ++site) {
-                if (const auto found = m_asideTexts.find(ReferenceKey(site));
-                    found != m_asideTexts.end()) {
-                    m_references[static_cast<std::size_t>(site)] = std::move(found->second);
-                    m_asideTexts.erase(found);
-                }
-                for (int column = 1; column <= ValueColumns(); ++column)
-                    TakeAside(Slot(column, site + 1), KeyOfColumn(site, column));
-            }
-        }
+        if (HasCellsAside())
+            for (int site = oldSites; site < sites; ++site)
+                TakeSiteBack(site);
         endInsertRows();
     }
 }
@@ -269,6 +324,7 @@ void DataGridModel::StartNewModel()
 {
     m_asideTexts.clear();
     m_asideNumbers.clear();
+    m_asideRows.clear();
     ++m_generation;
 }
 
@@ -283,6 +339,7 @@ void DataGridModel::Discard()
     m_texts = {};
     m_asideTexts = {};
     m_asideNumbers = {};
+    m_asideRows = {};
     ++m_generation;
     endResetModel();
 }
@@ -311,6 +368,21 @@ void DataGridModel::SetLocale(const QLocale& locale)
                 continue;
             m_texts[KeyOfColumn(row - 1, column)] = text;
             slot = kText;
+        }
+    }
+    for (auto& [site, row] : m_asideRows) {
+        for (int sample = 0; sample < row.Samples; ++sample) {
+            for (int analysis = 0; analysis < row.Analyses; ++analysis) {
+                float& slot =
+                    row.Values[static_cast<std::size_t>(sample * row.Analyses + analysis)];
+                if (!IsNumber(slot))
+                    continue;
+                const QString text = GridFigure(slot, old.Locale());
+                if (FigureNumber(text, m_numbers))
+                    continue;
+                m_asideTexts[ValueKey(site, sample, analysis)] = text;
+                slot = kText;
+            }
         }
     }
     auto aside = std::move(m_asideNumbers);

@@ -56,7 +56,10 @@ public:
     void Reshape(int sites, int samples, int analyses);
     // Forgets the cells kept aside: a new model begins.
     void StartNewModel();
-    bool HasCellsAside() const noexcept { return !m_asideTexts.empty() || !m_asideNumbers.empty(); }
+    bool HasCellsAside() const noexcept
+    {
+        return !m_asideTexts.empty() || !m_asideNumbers.empty() || !m_asideRows.empty();
+    }
     // Empties the grid to one header cell and forgets what is kept aside,
     // without putting the old cells aside first: for a model that replaces
     // the grid's whole content.
@@ -127,6 +130,10 @@ private:
     // What was kept aside for `key`, now in `slot`.
     void TakeAside(float& slot, std::uint64_t key);
     void NotifyValues(int firstRow, int lastRow, int firstColumn, int lastColumn);
+    // A site row that leaves the grid goes aside whole; one that returns takes
+    // its cells back, keeping aside those its new layout has no place for.
+    void PutSiteAside(int site);
+    void TakeSiteBack(int site);
 
     std::vector<QString> m_header;     // [column]
     std::vector<QString> m_references; // [site]
@@ -138,6 +145,15 @@ private:
     std::unordered_map<std::uint64_t, QString> m_texts;
     std::unordered_map<std::uint64_t, QString> m_asideTexts;
     std::unordered_map<std::uint64_t, float> m_asideNumbers;
+    // The value cells of site rows cut off, in the layout they had; a text's
+    // mark stands for its entry in m_asideTexts.
+    struct AsideRow
+    {
+        int Samples = 0;
+        int Analyses = 0;
+        std::vector<float> Values;
+    };
+    std::unordered_map<int, AsideRow> m_asideRows;
     LocaleNumbers m_numbers;
     std::uint64_t m_generation = 0;
 };

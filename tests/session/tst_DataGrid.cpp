@@ -72,6 +72,7 @@ private Q_SLOTS:
     void TypedTextsReadBackAsTyped();
     void ALocaleOfOtherSeparatorsKeepsEveryText();
     void DatasetValuesComeBackBitForBit();
+    void SitesCutOffComeBackThroughOtherLayouts();
 };
 
 void TestDataGrid::initTestCase()
@@ -569,6 +570,35 @@ void TestDataGrid::DatasetValuesComeBackBitForBit()
     QCOMPARE(grid.Cell(1, 4), QStringLiteral("-INF"));
     QVERIFY(!grid.CellEmpty(1, 3));
     QVERIFY_THROWS_EXCEPTION(CellConversionError, tulve::GridToDataset(grid, back, QLocale()));
+}
+
+// Site rows cut off are kept aside whole; a relayout while they are away, and
+// their return into a layout that has no place for some of their cells, still
+// brings every text back to its sample and analysis in the end.
+void TestDataGrid::SitesCutOffComeBackThroughOtherLayouts()
+{
+    const QList<QStringList> rows = {
+        {"Site Ref.", "     1", "     2", "     3", "     4"},
+        {"S1", "10", "11", "12", "13"},
+        {"S2", "20", "21.50", "22", "23"},
+        {"S3", "", "31", "abc", "33"},
+    };
+    DataGridModel grid;
+    Fill(grid, rows);
+    grid.Reshape(1, 2, 2);
+    QVERIFY(grid.HasCellsAside());
+    grid.Reshape(1, 3, 1);
+    grid.Reshape(3, 3, 1);
+    // Analysis 1 of sample 1 and 2 of site 3: "abc" and nothing.
+    QCOMPARE(grid.Cell(2, 3), QStringLiteral("abc"));
+    QCOMPARE(grid.Cell(1, 3), QString());
+    QCOMPARE(grid.Cell(3, 3), QString());
+    QCOMPARE(grid.Cell(0, 2), QStringLiteral("S2"));
+    grid.Reshape(3, 2, 2);
+    for (int row = 1; row < rows.size(); ++row)
+        for (int column = 0; column < rows[row].size(); ++column)
+            QCOMPARE(grid.Cell(column, row), rows[row][column]);
+    QVERIFY(!grid.HasCellsAside());
 }
 
 QTEST_GUILESS_MAIN(TestDataGrid)
