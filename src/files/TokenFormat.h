@@ -18,8 +18,11 @@ std::string FormatFileValue(float value);
 
 // A whole token as a value of a file: an optional sign, digits, an optional
 // fraction and exponent. Refuses anything else, and values that are not finite
-// in single precision.
-std::optional<float> ParseFileValue(std::string_view token);
+// in single precision. The float is the token's nearest, as a direct decimal
+// to single-precision conversion gives it; `typed`, when given, receives the
+// token's nearest double, the value as it was typed (0 below the range of
+// double). One scan of the token and one conversion nearly always.
+std::optional<float> ParseFileValue(std::string_view token, double* typed = nullptr);
 
 // A whole token as a decimal integer.
 std::optional<long long> ParseFileInteger(std::string_view token);

@@ -1,5 +1,6 @@
 #include "session/GridTransfer.h"
 
+#include <charconv>
 #include <optional>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include <QStringDecoder>
 
 #include "dataset/NestedDataset.h"
+#include "dataset/TypedValueSums.h"
 #include "session/DataGridModel.h"
 #include "session/LocaleNumbers.h"
 
@@ -21,14 +23,29 @@ namespace {
     throw CellConversionError((problem + where).toStdString(), column, row);
 }
 
+// The decimal a number cell shows, in double: the grid's figure of a float is
+// the shortest decimal that reads back as it, 6 digits at least, which has
+// the value of the shortest one of any length.
+double ShownValue(float value)
+{
+    char buffer[64];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    double shown = value;
+    std::from_chars(buffer, written.ptr, shown);
+    return shown;
+}
+
 // A cell that holds a number is its figure in the grid's locale: read in a
 // locale of the same separators it is that number, with nothing to parse.
 float ReadCell(const DataGridModel& grid, int column, int row, const LocaleNumbers& numbers,
-               bool sameSeparators)
+               bool sameSeparators, TypedValueSums* typed)
 {
     if (sameSeparators)
-        if (const std::optional<float> number = grid.CellNumber(column, row))
+        if (const std::optional<float> number = grid.CellNumber(column, row)) {
+            if (typed)
+                typed->Add(ShownValue(*number));
             return *number;
+        }
     const QString text = grid.Cell(column, row);
     const std::optional<double> number = numbers.Read(text);
     if (!number)
@@ -37,6 +54,8 @@ float ReadCell(const DataGridModel& grid, int column, int row, const LocaleNumbe
         RefuseCell(QStringLiteral("'%1' is outside the range of a measurement (about %2)")
                        .arg(text, FloatToStr(3.4e38, numbers.Locale())),
                    column, row);
+    if (typed)
+        typed->Add(*number);
     return static_cast<float>(*number);
 }
 
@@ -70,19 +89,22 @@ std::optional<GridCell> FirstEmptyValueCell(const DataGridModel& grid)
     return std::nullopt;
 }
 
-void GridToDataset(const DataGridModel& grid, NestedDataset& dataset, const QLocale& locale)
+void GridToDataset(const DataGridModel& grid, NestedDataset& dataset, const QLocale& locale,
+                   TypedValueSums* typed)
 {
     const int analyses = dataset.AnalysisCount();
     const LocaleNumbers numbers(locale);
     const bool sameSeparators = numbers.SameSeparators(grid.Numbers());
+    if (typed)
+        *typed = TypedValueSums(dataset.SiteCount(), dataset.SampleCount(), analyses);
     for (int site = 0; site < dataset.SiteCount(); ++site) {
         const int row = site + 1;
         dataset.SetSiteReference(site, grid.Cell(0, row).toStdString());
         for (int sample = 0; sample < dataset.SampleCount(); ++sample)
             for (int analysis = 0; analysis < analyses; ++analysis)
-                dataset.SetValue(
-                    site, sample, analysis,
-                    ReadCell(grid, sample * analyses + analysis + 1, row, numbers, sameSeparators));
+                dataset.SetValue(site, sample, analysis,
+                                 ReadCell(grid, sample * analyses + analysis + 1, row, numbers,
+                                          sameSeparators, typed));
     }
 }
 

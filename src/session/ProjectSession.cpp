@@ -34,6 +34,7 @@
 #include "chart/PieSeries.h"
 #include "chart/PieSlice.h"
 #include "dataset/NestedDataset.h"
+#include "dataset/TypedValueSums.h"
 #include "files/AtomicFileWrite.h"
 #include "files/ExchangeText.h"
 #include "files/InputFile.h"
@@ -131,6 +132,8 @@ private:
 struct AnalysisStep
 {
     NestedDataset Dataset;
+    // The values as the grid's texts read, for the precision check.
+    TypedValueSums Typed;
     AnalysisResults Results;
     RobustConvergence Convergence;
     ChartSlices Slices;
@@ -213,7 +216,7 @@ long long CountTokens(const QString& path)
         return 0;
     TokenReader tokens(in);
     long long count = 0;
-    while (tokens.Next())
+    while (tokens.NextView())
         ++count;
     return count;
 }
@@ -238,8 +241,9 @@ void ReturnLargeBlocksToTheSystem()
 ProjectSession::ProjectSession(Prompts& prompts, SessionWindow& window, DataGridModel& grid,
                                PieChart& chart, PieSeries& series)
     : m_prompts(prompts), m_window(window), m_grid(grid), m_chart(chart), m_series(series),
-      m_dataset(std::make_unique<NestedDataset>()), m_results(std::make_unique<AnalysisResults>()),
-      m_report(std::make_unique<ResultsReport>()),
+      m_dataset(std::make_unique<NestedDataset>()),
+      m_typedValues(std::make_unique<TypedValueSums>()),
+      m_results(std::make_unique<AnalysisResults>()), m_report(std::make_unique<ResultsReport>()),
       m_gridEdits(std::make_unique<GridEdits>(m_grid, m_prompts,
                                               [this](int sites) { return SetSites(sites); }))
 {
@@ -374,13 +378,13 @@ void ProjectSession::DataGridSelectCell()
 void ProjectSession::RestoreDatasetFromGrid(const ProjectDimensions& shape)
 {
     m_dataset->Resize(shape.Sites, shape.Samples, shape.Analyses);
-    GridToDataset(m_grid, *m_dataset, QLocale());
+    GridToDataset(m_grid, *m_dataset, QLocale(), m_typedValues.get());
 }
 
 void ProjectSession::TransferGridToDataset()
 {
     try {
-        GridToDataset(m_grid, *m_dataset, QLocale());
+        GridToDataset(m_grid, *m_dataset, QLocale(), m_typedValues.get());
     } catch (const CellConversionError& error) {
         // The message names the cell; showing it as well saves the user the
         // search through thousands of rows.
@@ -409,7 +413,7 @@ void ProjectSession::RunButtonClick()
     // Empty, not moved-from, while the run has it.
     *m_dataset = NestedDataset();
     try {
-        GridToDataset(m_grid, run->Dataset, QLocale());
+        GridToDataset(m_grid, run->Dataset, QLocale(), &run->Typed);
     } catch (const CellConversionError& error) {
         // What was read before the refused cell is the model's, as it always was.
         *m_dataset = std::move(run->Dataset);
@@ -429,7 +433,7 @@ void ProjectSession::RunButtonClick()
                 RunAnalysis(run->Dataset, factor, beta, run->Results, report,
                             [&run](const ChartSlice& slice) { run->Slices.push_back(slice); });
             if (!running.CancelRequested())
-                run->Precision = CheckPrecision(run->Dataset, run->Results);
+                run->Precision = CheckPrecision(run->Dataset, run->Results, run->Typed);
         });
     if (!RunStep(QStringLiteral("Running the analysis"), std::move(step), OnCancel::Abandon)) {
         // The grid is as it was when the run began: reading it again gives
@@ -439,6 +443,7 @@ void ProjectSession::RunButtonClick()
     }
 
     *m_dataset = std::move(run->Dataset);
+    *m_typedValues = std::move(run->Typed);
     *m_results = std::move(run->Results);
     const RobustConvergence convergence = run->Convergence;
     m_series.Clear();

@@ -18,6 +18,7 @@ namespace tulve {
 class BackgroundStep;
 class DataGridModel;
 class NestedDataset;
+class TypedValueSums;
 class PieChart;
 class PieSeries;
 class Prompts;
@@ -180,7 +181,8 @@ private:
     // False when the user cancelled the reading; nothing has changed then.
     bool ReadProject(const QString& path);
     // The grid-to-dataset transfer in the user's locale; a refused cell is
-    // shown before the error goes on to the user.
+    // shown before the error goes on to the user. The values as their texts
+    // read go to m_typedValues.
     void TransferGridToDataset();
     // After a cancelled Run: the model's dataset of `shape`, which the run
     // took, read again from the grid it was read from.
@@ -194,6 +196,9 @@ private:
     PieSeries& m_series;
 
     std::unique_ptr<NestedDataset> m_dataset;
+    // The precision check's view of the dataset's values: the grid texts of
+    // the last transfer, read in double.
+    std::unique_ptr<TypedValueSums> m_typedValues;
     std::unique_ptr<AnalysisResults> m_results;
     std::unique_ptr<ResultsReport> m_report;
     std::unique_ptr<RunRecord> m_lastRun;
