@@ -35,17 +35,22 @@ double ShownValue(float value)
     return shown;
 }
 
+// A value cell as read: the float stored, and for a cell whose text had to be
+// read, that text's value in double.
+struct CellValue
+{
+    float Stored = 0.0f;
+    std::optional<double> Typed;
+};
+
 // A cell that holds a number is its figure in the grid's locale: read in a
 // locale of the same separators it is that number, with nothing to parse.
-float ReadCell(const DataGridModel& grid, int column, int row, const LocaleNumbers& numbers,
-               bool sameSeparators, TypedValueSums* typed)
+CellValue ReadCell(const DataGridModel& grid, int column, int row, const LocaleNumbers& numbers,
+                   bool sameSeparators)
 {
     if (sameSeparators)
-        if (const std::optional<float> number = grid.CellNumber(column, row)) {
-            if (typed)
-                typed->Add(ShownValue(*number));
-            return *number;
-        }
+        if (const std::optional<float> number = grid.CellNumber(column, row))
+            return {*number, std::nullopt};
     const QString text = grid.Cell(column, row);
     const std::optional<double> number = numbers.Read(text);
     if (!number)
@@ -54,9 +59,29 @@ float ReadCell(const DataGridModel& grid, int column, int row, const LocaleNumbe
         RefuseCell(QStringLiteral("'%1' is outside the range of a measurement (about %2)")
                        .arg(text, FloatToStr(3.4e38, numbers.Locale())),
                    column, row);
-    if (typed)
-        typed->Add(*number);
-    return static_cast<float>(*number);
+    return {static_cast<float>(*number), *number};
+}
+
+// Copies the grid into the dataset as GridToDataset says, handing each value
+// read to `read` with its index in dataset order.
+template <typename Read>
+void Transfer(const DataGridModel& grid, NestedDataset& dataset, const QLocale& locale, Read read)
+{
+    const int analyses = dataset.AnalysisCount();
+    const LocaleNumbers numbers(locale);
+    const bool sameSeparators = numbers.SameSeparators(grid.Numbers());
+    std::size_t index = 0;
+    for (int site = 0; site < dataset.SiteCount(); ++site) {
+        const int row = site + 1;
+        dataset.SetSiteReference(site, grid.Cell(0, row).toStdString());
+        for (int sample = 0; sample < dataset.SampleCount(); ++sample)
+            for (int analysis = 0; analysis < analyses; ++analysis) {
+                const CellValue value =
+                    ReadCell(grid, sample * analyses + analysis + 1, row, numbers, sameSeparators);
+                dataset.SetValue(site, sample, analysis, value.Stored);
+                read(index++, value);
+            }
+    }
 }
 
 // A reference as the grid shows it. The Windows program wrote its files in
@@ -92,20 +117,40 @@ std::optional<GridCell> FirstEmptyValueCell(const DataGridModel& grid)
 void GridToDataset(const DataGridModel& grid, NestedDataset& dataset, const QLocale& locale,
                    TypedValueSums* typed)
 {
-    const int analyses = dataset.AnalysisCount();
-    const LocaleNumbers numbers(locale);
-    const bool sameSeparators = numbers.SameSeparators(grid.Numbers());
-    if (typed)
-        *typed = TypedValueSums(dataset.SiteCount(), dataset.SampleCount(), analyses);
-    for (int site = 0; site < dataset.SiteCount(); ++site) {
-        const int row = site + 1;
-        dataset.SetSiteReference(site, grid.Cell(0, row).toStdString());
-        for (int sample = 0; sample < dataset.SampleCount(); ++sample)
-            for (int analysis = 0; analysis < analyses; ++analysis)
-                dataset.SetValue(site, sample, analysis,
-                                 ReadCell(grid, sample * analyses + analysis + 1, row, numbers,
-                                          sameSeparators, typed));
+    if (!typed) {
+        Transfer(grid, dataset, locale, [](std::size_t, const CellValue&) {});
+        return;
     }
+    *typed = TypedValueSums(dataset.SiteCount(), dataset.SampleCount(), dataset.AnalysisCount());
+    Transfer(grid, dataset, locale, [typed](std::size_t, const CellValue& value) {
+        typed->Add(value.Typed ? *value.Typed : ShownValue(value.Stored));
+    });
+}
+
+void GridToDataset(const DataGridModel& grid, NestedDataset& dataset, const QLocale& locale,
+                   std::vector<TypedText>& texts)
+{
+    texts.clear();
+    Transfer(grid, dataset, locale, [&texts](std::size_t index, const CellValue& value) {
+        if (value.Typed)
+            texts.push_back({index, *value.Typed});
+    });
+}
+
+TypedValueSums TypedSums(const NestedDataset& dataset, const std::vector<TypedText>& texts)
+{
+    TypedValueSums sums(dataset.SiteCount(), dataset.SampleCount(), dataset.AnalysisCount());
+    const float* stored = dataset.Values().data();
+    auto text = texts.begin();
+    for (std::size_t index = 0; index < dataset.Values().size(); ++index) {
+        if (text != texts.end() && text->Index == index) {
+            sums.Add(text->Value);
+            ++text;
+        } else {
+            sums.Add(ShownValue(stored[index]));
+        }
+    }
+    return sums;
 }
 
 void DatasetToGrid(const NestedDataset& dataset, DataGridModel& grid, const QLocale& locale)

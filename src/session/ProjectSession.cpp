@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -132,7 +133,9 @@ private:
 struct AnalysisStep
 {
     NestedDataset Dataset;
-    // The values as the grid's texts read, for the precision check.
+    // The values as the grid's texts read, for the precision check: those
+    // that differ from the decimals their floats show, and then their sums.
+    std::vector<TypedText> Texts;
     TypedValueSums Typed;
     AnalysisResults Results;
     RobustConvergence Convergence;
@@ -413,28 +416,38 @@ void ProjectSession::RunButtonClick()
     // Empty, not moved-from, while the run has it.
     *m_dataset = NestedDataset();
     try {
-        GridToDataset(m_grid, run->Dataset, QLocale(), &run->Typed);
+        GridToDataset(m_grid, run->Dataset, QLocale(), run->Texts);
     } catch (const CellConversionError& error) {
         // What was read before the refused cell is the model's, as it always was.
         *m_dataset = std::move(run->Dataset);
         m_window.ShowGridCell(error.Column(), error.Row());
         throw;
     }
-    auto step = std::make_unique<BackgroundStep>(
-        [run, factor = m_outlierFactor, beta = m_beta](const BackgroundStep& running) {
-            if (running.CancelRequested())
-                return;
-            // The report's file is written once the run is back: a cancelled
-            // run leaves the old one as it was.
-            std::ostream nowhere(nullptr);
-            ResultsReport report;
-            report.OpenReport(nowhere);
+    auto step = std::make_unique<BackgroundStep>([run, factor = m_outlierFactor,
+                                                  beta = m_beta](const BackgroundStep& running) {
+        if (running.CancelRequested())
+            return;
+        // The report's file is written once the run is back: a cancelled
+        // run leaves the old one as it was.
+        std::ostream nowhere(nullptr);
+        ResultsReport report;
+        report.OpenReport(nowhere);
+        // The values as typed are summed beside the analysis, which only
+        // reads the values too.
+        std::future<TypedValueSums> typed =
+            std::async(std::launch::async, [&run] { return TypedSums(run->Dataset, run->Texts); });
+        try {
             run->Convergence =
                 RunAnalysis(run->Dataset, factor, beta, run->Results, report,
                             [&run](const ChartSlice& slice) { run->Slices.push_back(slice); });
-            if (!running.CancelRequested())
-                run->Precision = CheckPrecision(run->Dataset, run->Results, run->Typed);
-        });
+        } catch (...) {
+            typed.wait();
+            throw;
+        }
+        run->Typed = typed.get();
+        if (!running.CancelRequested())
+            run->Precision = CheckPrecision(run->Dataset, run->Results, run->Typed);
+    });
     if (!RunStep(QStringLiteral("Running the analysis"), std::move(step), OnCancel::Abandon)) {
         // The grid is as it was when the run began: reading it again gives
         // the model the dataset the run took, every value as the grid holds it.

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "dataset/NestedDataset.h"
+#include "dataset/TypedValueSums.h"
 #include "files/ProjectFile.h"
 #include "session/DataGridModel.h"
 #include "session/GridTransfer.h"
@@ -73,6 +74,7 @@ private Q_SLOTS:
     void ALocaleOfOtherSeparatorsKeepsEveryText();
     void DatasetValuesComeBackBitForBit();
     void SitesCutOffComeBackThroughOtherLayouts();
+    void ValuesAsTypedSumAlikeEitherWay();
 };
 
 void TestDataGrid::initTestCase()
@@ -599,6 +601,35 @@ void TestDataGrid::SitesCutOffComeBackThroughOtherLayouts()
         for (int column = 0; column < rows[row].size(); ++column)
             QCOMPARE(grid.Cell(column, row), rows[row][column]);
     QVERIFY(!grid.HasCellsAside());
+}
+
+// The values as typed, summed while the grid is read or later from the few
+// texts that differ from their floats' decimals: the same sums to the bit.
+void TestDataGrid::ValuesAsTypedSumAlikeEitherWay()
+{
+    DataGridModel grid;
+    Fill(grid, {{"Site Ref.", "     1", "     2", "     3", "     4"},
+                {"S1", "1000000001", "1000000003", "10.50", "0.1"},
+                {"S2", "1e3", "21", "22.25", "1000000007"}});
+    NestedDataset summed;
+    summed.Resize(2, 2, 2);
+    tulve::TypedValueSums typed;
+    tulve::GridToDataset(grid, summed, QLocale(), &typed);
+
+    NestedDataset later;
+    later.Resize(2, 2, 2);
+    std::vector<tulve::TypedText> texts;
+    tulve::GridToDataset(grid, later, QLocale(), texts);
+    QVERIFY(later == summed);
+    const std::vector<tulve::TypedText> expected = {
+        {0, 1000000001.0}, {1, 1000000003.0}, {2, 10.5}, {4, 1000.0}, {7, 1000000007.0}};
+    QVERIFY(texts == expected);
+    const tulve::TypedValueSums sums = tulve::TypedSums(later, texts);
+    QVERIFY(sums.Complete());
+    QVERIFY(sums.SampleMeans() == typed.SampleMeans());
+    QCOMPARE(std::bit_cast<std::uint64_t>(sums.WithinSampleSumOfSquares()),
+             std::bit_cast<std::uint64_t>(typed.WithinSampleSumOfSquares()));
+    QCOMPARE(sums.LargestMagnitude(), 1000000007.0);
 }
 
 QTEST_GUILESS_MAIN(TestDataGrid)
