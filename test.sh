@@ -12,12 +12,16 @@ export QT_QPA_PLATFORM=offscreen
 
 echo "== Checking the formatting"
 scripts/check-format.sh
+echo "== Checking the layers"
+scripts/check-layers.sh
 
 run_suite() {
   local dir=$1
   shift
   echo "== Building in $dir"
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  # The tree builds without a warning; a new one fails the build here.
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON "$@" \
+    >/dev/null
   cmake --build "$dir" -j"$jobs"
   echo "== Testing in $dir"
   ctest --test-dir "$dir" -j"$jobs" --output-on-failure --timeout 600

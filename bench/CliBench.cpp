@@ -6,7 +6,9 @@
 //   reader_vs_floor  ReadProjectFile with the values-as-typed sums, in-process
 //   run_vs_baseline  the whole run beside another tulve-cli's, when the
 //                    environment names one in TULVE_BASELINE_CLI (a build of
-//                    an older tree), run on the same file in the same loop
+//                    an older tree), run on the same file in the same loop;
+//                    report_identical is then 1 when both reports are the
+//                    same bytes
 // The files are generated once per run in a temporary folder and removed at
 // the end; nothing large is kept in the tree.
 
@@ -22,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <random>
 #include <sstream>
@@ -103,13 +106,15 @@ double ParseFloor(const std::filesystem::path& path)
     return sum;
 }
 
-// Starts `program` on `path` with standard output and error to /dev/null and
-// waits for it; the seconds it took.
-double WholeRun(const std::string& program, const std::filesystem::path& path)
+// Starts `program` on `path` with standard output to `output` and standard
+// error to /dev/null and waits for it; the seconds it took.
+double WholeRun(const std::string& program, const std::filesystem::path& path,
+                const std::string& output = "/dev/null")
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     const std::string file = path.string();
     char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(file.c_str()), nullptr};
@@ -157,8 +162,20 @@ void CliBesideTheParsingFloor(benchmark::State& state)
     state.counters["floor_ms"] = 1000 * floor / static_cast<double>(state.iterations());
     state.counters["run_vs_floor"] = run / floor;
     state.counters["reader_vs_floor"] = reader / floor;
-    if (baseline)
+    if (baseline) {
         state.counters["run_vs_baseline"] = run / base;
+        // The speed counts only with the same report.
+        const std::string ours = (Folder() / "ours.txt").string();
+        const std::string theirs = (Folder() / "theirs.txt").string();
+        WholeRun(TULVE_CLI, path, ours);
+        WholeRun(baseline, path, theirs);
+        std::ifstream a(ours, std::ios::binary), b(theirs, std::ios::binary);
+        const std::string left((std::istreambuf_iterator<char>(a)),
+                               std::istreambuf_iterator<char>());
+        const std::string right((std::istreambuf_iterator<char>(b)),
+                                std::istreambuf_iterator<char>());
+        state.counters["report_identical"] = left == right && !left.empty() ? 1 : 0;
+    }
 }
 
 } // namespace

@@ -201,6 +201,10 @@ class SilentPrompts : public tulve::Prompts
 public:
     void Notice(const QString&) override {}
     bool Question(const QString&) override { return false; }
+    tulve::QuestionAnswer QuestionWithCancel(const QString&) override
+    {
+        return tulve::QuestionAnswer::No;
+    }
     void Error(const QString&) override {}
     std::optional<QString> OpenFile(const tulve::FileDialogRequest&) override { return {}; }
     std::optional<QString> SaveFile(const tulve::FileDialogRequest&) override { return {}; }
@@ -210,9 +214,6 @@ public:
     }
     std::optional<QColor> Colour(const QColor&) override { return {}; }
     std::optional<QFont> Font(const QFont&) override { return {}; }
-    bool Print(QPrinter&) override { return false; }
-    bool PrintSetup(QPrinter&) override { return false; }
-    void ShowModal(QDialog&) override {}
 };
 
 // A spreadsheet's 32000 rows of a reference and four values pasted into a

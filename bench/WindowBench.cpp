@@ -17,6 +17,7 @@
 #include "session/Prompts.h"
 
 #include "app/TMainForm.h"
+#include "app/WindowPrompts.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -95,11 +96,15 @@ double g_cliSeconds = 0.0;
 
 // Answers every dialog at once: the file dialogs with the benchmark's files,
 // every question No; notices are dismissed.
-class AnsweringPrompts : public tulve::Prompts
+class AnsweringPrompts : public tulve::WindowPrompts
 {
 public:
     void Notice(const QString&) override {}
     bool Question(const QString&) override { return false; }
+    tulve::QuestionAnswer QuestionWithCancel(const QString&) override
+    {
+        return tulve::QuestionAnswer::No;
+    }
     void Error(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
     std::optional<QString> OpenFile(const tulve::FileDialogRequest&) override
     {

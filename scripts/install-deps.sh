@@ -17,6 +17,8 @@ for option in "$@"; do
     --with-display-tools) packages+=(xvfb xauth imagemagick poppler-utils) ;;
     # clang with its libFuzzer and sanitizer runtimes, for scripts/fuzz.sh only.
     --with-fuzz-tools) packages+=(clang libclang-rt-dev) ;;
+    # lintian checks the Debian package that `cpack -G DEB` builds.
+    --with-package-tools) packages+=(lintian) ;;
   esac
 done
 

@@ -29,7 +29,7 @@ void ComputeClassicalAnova(NestedDataset& dataset, AnovaFigures& classical)
     for (int i = 0; i < sites; ++i) {
         for (int j = 0; j < samples; ++j) {
             float sum = 0.0f;
-            const float* values = x + (static_cast<std::size_t>(i) * samples + j) * analyses;
+            const float* values = x + (std::ptrdiff_t{i} * samples + j) * analyses;
             for (int k = 0; k < analyses; ++k)
                 Accumulate(sum, values[k]);
             m[i * samples + j] = Store(static_cast<double>(sum) / analyses);
@@ -61,7 +61,7 @@ void ComputeClassicalAnova(NestedDataset& dataset, AnovaFigures& classical)
     for (int i = 0; i < sites; ++i) {
         for (int j = 0; j < samples; ++j) {
             const double mean = m[i * samples + j];
-            const float* values = x + (static_cast<std::size_t>(i) * samples + j) * analyses;
+            const float* values = x + (std::ptrdiff_t{i} * samples + j) * analyses;
             for (int k = 0; k < analyses; ++k)
                 Accumulate(sumA, Square(values[k] - mean));
         }

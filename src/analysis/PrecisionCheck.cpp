@@ -88,12 +88,14 @@ ClassicalInDouble ComputeInDouble(const TypedValueSums& typed)
     const int samples = typed.SampleCount();
     const int analyses = typed.AnalysisCount();
     const std::vector<double>& m = typed.SampleMeans();
+    // Indexes of the flat arrays, unsigned as the vectors take them.
+    const std::size_t perSite = static_cast<std::size_t>(samples);
     std::vector<double> s(static_cast<std::size_t>(sites));
     double grand = 0;
-    for (int i = 0; i < sites; ++i) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
         double sum = 0;
-        for (int j = 0; j < samples; ++j)
-            sum += m[static_cast<std::size_t>(i) * samples + j];
+        for (std::size_t j = 0; j < perSite; ++j)
+            sum += m[i * perSite + j];
         s[i] = sum / samples;
         grand += s[i];
     }
@@ -102,10 +104,10 @@ ClassicalInDouble ComputeInDouble(const TypedValueSums& typed)
 
     double sumG = 0, sumS = 0;
     const double sumA = typed.WithinSampleSumOfSquares();
-    for (int i = 0; i < sites; ++i) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
         sumG += (s[i] - out.Mean) * (s[i] - out.Mean);
-        for (int j = 0; j < samples; ++j) {
-            const std::size_t p = static_cast<std::size_t>(i) * samples + j;
+        for (std::size_t j = 0; j < perSite; ++j) {
+            const std::size_t p = i * perSite + j;
             sumS += (m[p] - s[i]) * (m[p] - s[i]);
         }
     }

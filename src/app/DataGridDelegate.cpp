@@ -9,6 +9,10 @@
 #include <QStyle>
 #include <QToolTip>
 
+#include "app/DataGridView.h"
+#include "app/FocusStepKeys.h"
+#include "session/CellEditorPaste.h"
+
 namespace tulve {
 
 QWidget* DataGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
@@ -41,21 +45,31 @@ void DataGridDelegate::CancelEditing()
 
 bool DataGridDelegate::eventFilter(QObject* object, QEvent* event)
 {
+    const int step = event->type() == QEvent::KeyPress && object == m_editor
+                         ? FocusStepOfKey(*static_cast<QKeyEvent*>(event))
+                         : 0;
+    if (step != 0) {
+        // Qt's editors take Ctrl+Tab for Tab, the next cell: the typed text is
+        // kept and the keyboard leaves the grid instead.
+        auto* view = qobject_cast<DataGridView*>(parent());
+        QWidget* editor = m_editor;
+        Q_EMIT commitData(editor);
+        Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+        if (view != nullptr)
+            view->LeaveGrid(step > 0);
+        return true;
+    }
     if (event->type() == QEvent::KeyPress && object == m_editor &&
         static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
-        // Lines or tabs make a block; a single line is one cell's text, even
-        // with blanks in it, and goes into the editor without its line end.
-        QString text = QApplication::clipboard()->text();
-        while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
-            text.chop(1);
-        if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\t'))) {
+        const CellEditorPaste paste = CellEditorPasteOf(QApplication::clipboard()->text());
+        if (paste.Block) {
             const QModelIndex index = m_editorIndex;
             CancelEditing();
             Q_EMIT PasteBlockRequested(index);
             return true;
         }
         if (auto* edit = qobject_cast<QLineEdit*>(m_editor)) {
-            edit->insert(text);
+            edit->insert(paste.Text);
             return true;
         }
     }

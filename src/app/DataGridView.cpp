@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+#include "app/FocusStepKeys.h"
+
 namespace tulve {
 
 void DataGridView::MoveTo(const QModelIndex& index)
@@ -21,8 +23,21 @@ void DataGridView::MoveDown()
     MoveTo(below.isValid() ? below : current);
 }
 
+void DataGridView::LeaveGrid(bool forward)
+{
+    // The item view's own focusNextPrevChild moves between the cells.
+    QWidget::focusNextPrevChild(forward);
+}
+
 void DataGridView::keyPressEvent(QKeyEvent* event)
 {
+    // Tab moves between the cells, so Ctrl+Tab leaves the grid, as it leaves
+    // every control that uses Tab itself.
+    if (const int step = FocusStepOfKey(*event); step != 0) {
+        LeaveGrid(step > 0);
+        event->accept();
+        return;
+    }
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         state() != EditingState) {

@@ -9,8 +9,9 @@ namespace tulve {
 // being typed and moves down a row (and moves down when no cell is typed
 // into); Tab and Shift+Tab commit and move along the row, wrapping to the
 // next or previous row, without opening the next cell's editor, so typing
-// there starts afresh. The clipboard keys are the window's actions on the
-// grid; the view only moves.
+// there starts afresh. Ctrl+Tab and Ctrl+Shift+Tab leave the grid for the
+// next or previous control, from a cell being typed too (its text committed).
+// The clipboard keys are the window's actions on the grid; the view only moves.
 class DataGridView : public QTableView
 {
     Q_OBJECT
@@ -20,6 +21,9 @@ public:
 
     // Makes `index` current and the only selection, and scrolls to it.
     void MoveTo(const QModelIndex& index);
+
+    // Gives the focus to the control after (or before) the grid.
+    void LeaveGrid(bool forward);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,18 +1,27 @@
 #include "app/Printing.h"
 
+#include <filesystem>
+#include <optional>
+#include <ostream>
 #include <stdexcept>
+#include <string>
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPageLayout>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 
 #include "chart/ChartPrinting.h"
 #include "chart/PieChart.h"
+#include "files/AtomicFileWrite.h"
+#include "files/WriteTarget.h"
 #include "session/ResultsPages.h"
 
 namespace tulve {
@@ -28,6 +37,51 @@ QString CannotStart(const QPrinter& printer, const QString& what)
             .arg(what, QFileInfo(printer.outputFileName()).absoluteFilePath());
     return QStringLiteral("Cannot print the %1: the printer \"%2\" did not start the job.")
         .arg(what, printer.printerName());
+}
+
+bool PrintsToFile(const QPrinter& printer)
+{
+    return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+}
+
+[[noreturn]] void CannotPrintToFile(const QString& what, const QString& path,
+                                    const std::string& why)
+{
+    throw std::runtime_error(
+        QStringLiteral("Cannot print the %1 to \"%2\": %3.")
+            .arg(what, QFileInfo(path).absoluteFilePath(), QString::fromStdString(why))
+            .toStdString());
+}
+
+// Prints to the printer's PDF file as every save writes: the PDF is made in
+// memory and replaces the file only once whole, so a full disk or a failed
+// job keeps the old file, and the PDF engine never opens the path itself,
+// where a named pipe would hang it. `paint` draws on a writer set up as the
+// printer is.
+void PrintToPdfFile(const QPrinter& printer, const QString& what,
+                    const std::function<void(QPagedPaintDevice&)>& paint)
+{
+    const QString path = printer.outputFileName();
+    const std::filesystem::path target(QFile::encodeName(path).toStdString());
+    std::string refused;
+    if (!ResolveWriteTarget(target, refused))
+        CannotPrintToFile(what, path, refused);
+
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPdfVersion(printer.pdfVersion());
+        writer.setResolution(printer.resolution());
+        writer.setPageLayout(printer.pageLayout());
+        writer.setTitle(printer.docName());
+        writer.setCreator(printer.creator());
+        paint(writer);
+    }
+    const QByteArray& pdf = buffer.data();
+    if (const std::optional<std::string> failed = ReplaceFileAtomically(
+            target, [&pdf](std::ostream& out) { out.write(pdf.constData(), pdf.size()); }))
+        CannotPrintToFile(what, path, *failed);
 }
 
 } // namespace
@@ -90,15 +144,31 @@ void PreparePrintJob(QPrinter& printer, const QString& title, const QString& fol
 void PrintResultsText(QPrinter& printer, const QString& text, const QFont& font)
 {
     printer.setDocName(kResultsJobTitle);
+    const QString cannotStart = CannotStart(printer, QStringLiteral("results"));
+    if (PrintsToFile(printer)) {
+        PrintToPdfFile(printer, QStringLiteral("results"), [&](QPagedPaintDevice& pdf) {
+            PaintResultsPages(
+                pdf, text, font, [&pdf] { return pdf.newPage(); }, cannotStart);
+        });
+        return;
+    }
     PaintResultsPages(
-        printer, text, font, [&printer] { return printer.newPage(); },
-        CannotStart(printer, QStringLiteral("results")));
+        printer, text, font, [&printer] { return printer.newPage(); }, cannotStart);
 }
 
 void PrintChart(const PieChart& chart, QPrinter& printer)
 {
     const QPageLayout::Orientation before = printer.pageLayout().orientation();
     printer.setDocName(kChartJobTitle);
+    if (PrintsToFile(printer)) {
+        // The writer is turned to landscape, the printer keeps its orientation.
+        PrintToPdfFile(printer, QStringLiteral("chart"), [&](QPagedPaintDevice& pdf) {
+            if (!PrintChartLandscape(chart, pdf))
+                throw std::runtime_error(
+                    CannotStart(printer, QStringLiteral("chart")).toStdString());
+        });
+        return;
+    }
     const bool printed = PrintChartLandscape(chart, printer);
     printer.setPageOrientation(before);
     if (!printed)

@@ -1,18 +1,25 @@
 #include "app/QtPrompts.h"
 
 #include <memory>
+#include <string>
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
+
+#include "files/WriteTarget.h"
 
 namespace tulve {
 
@@ -20,6 +27,36 @@ namespace {
 
 const QString kNoticeCaption = QStringLiteral("TULVE");
 const QString kQuestionCaption = QStringLiteral("Warning");
+
+// Qt's print dialog, on OK with "Print to File (PDF)" chosen, opens the file
+// to see whether it can be written: on a named pipe that open waits for a
+// reader for ever. The dialog's own check runs only once the file is known to
+// be no pipe, device or folder; otherwise the dialog says why and stays open
+// for another name. Left as Qt made it where its parts are not found.
+void GuardPrintToFile(QPrintDialog& dialog)
+{
+    auto* buttons = dialog.findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* fileName = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (buttons == nullptr || fileName == nullptr ||
+        dialog.metaObject()->indexOfSlot("_q_checkFields()") < 0 ||
+        !QObject::disconnect(buttons, SIGNAL(accepted()), &dialog, SLOT(_q_checkFields())))
+        return;
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, fileName] {
+        if (fileName->isEnabled()) {
+            const QString path = fileName->text();
+            std::string reason;
+            if (!path.isEmpty() &&
+                !ResolveWriteTarget(QFile::encodeName(path).toStdString(), reason)) {
+                QMessageBox::warning(&dialog, dialog.windowTitle(),
+                                     QStringLiteral("Cannot print to \"%1\": %2.\nPlease choose "
+                                                    "a different file name.")
+                                         .arg(path, QString::fromStdString(reason)));
+                return;
+            }
+        }
+        QMetaObject::invokeMethod(&dialog, "_q_checkFields");
+    });
+}
 
 } // namespace
 
@@ -35,6 +72,23 @@ bool QtPrompts::Question(const QString& text)
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+QuestionAnswer QtPrompts::QuestionWithCancel(const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, kQuestionCaption, text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    // Closing the box by its frame answers the escape button as well.
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return QuestionAnswer::Yes;
+    case QMessageBox::No:
+        return QuestionAnswer::No;
+    default:
+        return QuestionAnswer::Cancel;
+    }
 }
 
 void QtPrompts::Error(const QString& text)
@@ -100,6 +154,7 @@ std::optional<QFont> QtPrompts::Font(const QFont& preset)
 bool QtPrompts::Print(QPrinter& printer)
 {
     QPrintDialog dialog(&printer, m_parent);
+    GuardPrintToFile(dialog);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -113,6 +168,7 @@ bool QtPrompts::PrintSetup(QPrinter& printer)
     QPrintDialog dialog(&printer, m_parent);
     dialog.setWindowTitle(QStringLiteral("Print Setup"));
     dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintToFile);
+    GuardPrintToFile(dialog);
     return dialog.exec() == QDialog::Accepted;
 }
 

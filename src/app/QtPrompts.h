@@ -1,6 +1,6 @@
 #pragma once
 
-#include "session/Prompts.h"
+#include "app/WindowPrompts.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -11,7 +11,7 @@ namespace tulve {
 // each modal to the parent window. Notices and errors carry the caption
 // "TULVE", questions the caption "Warning". The parent is not owned and may go
 // away first; the dialogs then open without one.
-class QtPrompts : public Prompts
+class QtPrompts : public WindowPrompts
 {
 public:
     explicit QtPrompts(QWidget* parent = nullptr) : m_parent(parent) {}
@@ -20,6 +20,7 @@ public:
 
     void Notice(const QString& text) override;
     bool Question(const QString& text) override;
+    QuestionAnswer QuestionWithCancel(const QString& text) override;
     void Error(const QString& text) override;
     std::optional<QString> OpenFile(const FileDialogRequest& request) override;
     std::optional<QString> SaveFile(const FileDialogRequest& request) override;

@@ -45,7 +45,7 @@ TAboutBox::TAboutBox(QWidget* parent)
                              heading, 77, 56);
     Title2Label->setPalette(black);
     VersionLabel =
-        PlaceLabel(this, "VersionLabel", QStringLiteral("Version 1.01"), heading, 77, 80);
+        PlaceLabel(this, "VersionLabel", QStringLiteral("Version " TULVE_VERSION), heading, 77, 80);
 
     NoticeLabel =
         PlaceLabel(this, "NoticeLabel", QString::fromLatin1(tulve::kCreditNotice), plain, 77, 98);

@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -33,6 +34,7 @@
 #include "app/ControlBar.h"
 #include "app/DataGridDelegate.h"
 #include "app/DataGridView.h"
+#include "app/FocusStepKeys.h"
 #include "app/MenuBarButton.h"
 #include "app/Printing.h"
 #include "app/QtPrompts.h"
@@ -48,6 +50,8 @@
 #include "session/GridEdits.h"
 #include "session/HelpGuide.h"
 #include "session/RunGuarded.h"
+#include "session/SelectedGridRange.h"
+#include "session/WorkingFolders.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -119,7 +123,7 @@ QSpinBox* MakeDimensionSpinner(const QString& name, QWidget* parent)
 
 } // namespace
 
-TMainForm::TMainForm(std::unique_ptr<tulve::Prompts> prompts, QWidget* parent)
+TMainForm::TMainForm(std::unique_ptr<tulve::WindowPrompts> prompts, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
@@ -441,11 +445,13 @@ void TMainForm::CreateDataSheet()
         connect(spinner, &QSpinBox::valueChanged, this,
                 [this] { Guarded(&TMainForm::AnalysesEditChange); });
 
-    Label1 = new QLabel(QStringLiteral("Number of Sites"), DataSheet);
+    // Each label's mnemonic (Alt+S, Alt+M, Alt+A) takes the keyboard to its
+    // spinner; the letters are free of the menus' F, E, R, T and H.
+    Label1 = new QLabel(QStringLiteral("Number of &Sites"), DataSheet);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label2 = new QLabel(QStringLiteral("Number of Replicate Samples"), DataSheet);
+    Label2 = new QLabel(QStringLiteral("Number of Replicate Sa&mples"), DataSheet);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label3 = new QLabel(QStringLiteral("Number of Replicate Analyses"), DataSheet);
+    Label3 = new QLabel(QStringLiteral("Number of Replicate &Analyses"), DataSheet);
     Label3->setObjectName(QStringLiteral("Label3"));
 
     // The designed places: spinners at x 8, 176 and 408, each with its label
@@ -526,6 +532,7 @@ void TMainForm::CreateResultsSheet()
     ResultsSheet->setObjectName(QStringLiteral("ResultsSheet"));
     Memo1 = new QPlainTextEdit(ResultsSheet);
     Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->installEventFilter(this);
     Memo1->setFont(ReportFont());
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -550,6 +557,40 @@ void TMainForm::CreatePages()
         if (!m_programChange)
             Guarded(&TMainForm::PageControl1Change);
     });
+    CreatePageKeys();
+}
+
+void TMainForm::CreatePageKeys()
+{
+    auto make = [this](QAction*& action, const char* name, Qt::Key key, int step) {
+        action = new QAction(this);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(QKeySequence(Qt::ControlModifier | key));
+        // The window's, not the focused control's: the grid and the results
+        // text would page with these keys and keep the tab bar out of reach.
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, [this, step] { StepPage(step); });
+        addAction(action);
+    };
+    make(NextPageKey, "NextPageKey", Qt::Key_PageDown, 1);
+    make(PreviousPageKey, "PreviousPageKey", Qt::Key_PageUp, -1);
+}
+
+void TMainForm::StepPage(int step)
+{
+    // Not while the tabs are held disabled at start-up, as a click would not.
+    const int count = PageControl1->count();
+    if (!PageControl1->isEnabled() || count == 0)
+        return;
+    int index = PageControl1->currentIndex();
+    for (int tried = 0; tried < count; ++tried) {
+        index = ((index + step) % count + count) % count;
+        if (PageControl1->isTabVisible(index) && PageControl1->isTabEnabled(index)) {
+            // The change runs PageControl1Change, as the user's own does.
+            PageControl1->setCurrentIndex(index);
+            return;
+        }
+    }
 }
 
 void TMainForm::FormCreate()
@@ -564,7 +605,7 @@ void TMainForm::FormCreate()
         DataGrid->setCurrentIndex(DataGridCells->IndexOfCell(0, 1));
     }
 
-    const QString clip = WorkingDir() + QStringLiteral("/Tav.avi");
+    const QString clip = tulve::WorkingFolders(WorkingDir()).Clip();
     if (QFileInfo::exists(clip) && TavAnimate->Load(clip))
         TavAnimate->Start();
 }
@@ -679,8 +720,7 @@ void TMainForm::ApplyCommandStates(const tulve::CommandStates& states)
         {ToolsExport, states.ToolsExport},
         {ToolsChartOptions, states.ToolsChartOptions},
         {SetProportionofOutliers1, states.SetProportionofOutliers1},
-        // The statement belongs to an open model, as Close does.
-        {ToolsUncertaintyStatement, states.FileClose},
+        {ToolsUncertaintyStatement, states.ToolsUncertaintyStatement},
         {HelpContents, states.HelpContents},
         {HelpAbout, states.HelpAbout},
         {FileNewButton, states.FileNewButton},
@@ -761,14 +801,26 @@ void TMainForm::closeEvent(QCloseEvent* event)
     event->setAccepted(canClose);
 }
 
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Memo1 && event->type() == QEvent::KeyPress) {
+        if (const int step = tulve::FocusStepOfKey(*static_cast<QKeyEvent*>(event)); step != 0) {
+            focusNextPrevChild(step > 0);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 bool TMainForm::FormCloseQuery()
 {
     if (!m_prompts->Question(QStringLiteral("Exit Program?")))
         return false;
     // Close may ask to save the model; if that save fails it throws, and the
-    // window stays open with the model as it was.
+    // window stays open with the model as it was. Cancel there, or a
+    // cancelled save, leaves the model open, and so the window too.
     FileCloseClick();
-    return true;
+    return m_session->State() == tulve::SessionState::Closed;
 }
 
 void TMainForm::FileNewClick()
@@ -779,6 +831,9 @@ void TMainForm::FileNewClick()
 void TMainForm::FileOpenClick()
 {
     Delegate(&tulve::ProjectSession::FileOpenClick);
+    // The opened data are what the user works on next, from the keyboard too.
+    if (ActivePage() == Page::Data)
+        DataGrid->setFocus(Qt::OtherFocusReason);
 }
 
 void TMainForm::FileSaveClick()
@@ -804,7 +859,7 @@ void TMainForm::FilePrintClick()
     QPrinter& printer = Printer();
     tulve::PreparePrintJob(printer,
                            page == Page::Results ? tulve::kResultsJobTitle : tulve::kChartJobTitle,
-                           WorkingDir() + QStringLiteral("/Results"));
+                           tulve::WorkingFolders(WorkingDir()).Results());
     if (!m_prompts->Print(printer))
         return;
     if (page == Page::Results)
@@ -941,24 +996,8 @@ void TMainForm::CreateGridActions()
 
 tulve::GridRange TMainForm::SelectedGridRange() const
 {
-    const QItemSelection selection = DataGrid->selectionModel()->selection();
-    if (selection.isEmpty()) {
-        const QModelIndex current = DataGrid->currentIndex();
-        if (!current.isValid())
-            return {};
-        return {current.column(), current.row() + 1, 1, 1};
-    }
-    int top = selection.constFirst().top();
-    int bottom = selection.constFirst().bottom();
-    int left = selection.constFirst().left();
-    int right = selection.constFirst().right();
-    for (const QItemSelectionRange& range : selection) {
-        top = std::min(top, range.top());
-        bottom = std::max(bottom, range.bottom());
-        left = std::min(left, range.left());
-        right = std::max(right, range.right());
-    }
-    return {left, top + 1, right - left + 1, bottom - top + 1};
+    return tulve::SelectedGridRange(DataGrid->selectionModel()->selection(),
+                                    DataGrid->currentIndex());
 }
 
 void TMainForm::SelectGridRange(const tulve::GridRange& range)
@@ -1034,7 +1073,7 @@ void TMainForm::ToolsUncertaintyStatementClick()
 {
     if (!UncertaintyForm) {
         UncertaintyForm = new TUncertaintyForm(*m_prompts, this);
-        UncertaintyForm->SetResultsFolder(WorkingDir() + QStringLiteral("/Results"));
+        UncertaintyForm->SetResultsFolder(tulve::WorkingFolders(WorkingDir()).Results());
     }
     UncertaintyForm->ShowRun(m_session->LastRun());
     UncertaintyForm->show();

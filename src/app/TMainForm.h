@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/WindowPrompts.h"
 #include "session/Page.h"
 #include "session/ProgramStarter.h"
 #include "session/ProjectSession.h"
-#include "session/Prompts.h"
 #include "session/SessionWindow.h"
 
 #include <memory>
@@ -48,7 +48,7 @@ class PieSeries;
 // commands' logic live in its ProjectSession, the grid's texts in
 // DataGridModel, the analysis in the core.
 //
-// Every dialog and message box goes through the Prompts object the window
+// Every dialog and message box goes through the WindowPrompts object the window
 // owns (QtPrompts unless the constructor is given another), and every handler
 // that a user action runs goes through RunGuarded, so an exception ends that
 // handler with a message and the window stays usable. Handlers called directly
@@ -70,11 +70,11 @@ class TMainForm : public QMainWindow, public tulve::SessionWindow
 public:
     using Page = tulve::Page;
 
-    explicit TMainForm(std::unique_ptr<tulve::Prompts> prompts = nullptr,
+    explicit TMainForm(std::unique_ptr<tulve::WindowPrompts> prompts = nullptr,
                        QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    tulve::Prompts& prompts() { return *m_prompts; }
+    tulve::WindowPrompts& prompts() { return *m_prompts; }
     tulve::ProjectSession& Session() { return *m_session; }
     tulve::NestedDataset& Dataset() { return m_session->Dataset(); }
     const tulve::AnalysisResults& Results() const { return m_session->Results(); }
@@ -150,6 +150,11 @@ public:
     QPlainTextEdit* Memo1 = nullptr;
 
     QTimer* Timer1 = nullptr;
+
+    // Ctrl+PgDown and Ctrl+PgUp: the next and the previous visible tab, from
+    // anywhere in the window, the grid and the results text included.
+    QAction* NextPageKey = nullptr;
+    QAction* PreviousPageKey = nullptr;
 
     // The statement window, made when Tools > "Uncertainty Statement..." is
     // first chosen; a child of the main window.
@@ -250,6 +255,9 @@ public Q_SLOTS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Ctrl+Tab and Ctrl+Shift+Tab take the focus on from the results text,
+    // which keeps Tab as text.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
@@ -270,6 +278,10 @@ private:
     void CreateChartSheet();
     void CreateResultsSheet();
     void CreatePages();
+    void CreatePageKeys();
+    // Makes the visible tab `step` places on, round the ends, current, as a
+    // click on it does.
+    void StepPage(int step);
 
     // Connects `action` to `handler` through the error wrapper.
     void Bind(QAction* action, void (TMainForm::*handler)());
@@ -279,7 +291,7 @@ private:
     // Runs a session handler as the program's own change.
     void Delegate(void (tulve::ProjectSession::*handler)());
 
-    std::unique_ptr<tulve::Prompts> m_prompts;
+    std::unique_ptr<tulve::WindowPrompts> m_prompts;
     std::unique_ptr<tulve::ProgramStarter> m_starter;
     std::unique_ptr<tulve::ProjectSession> m_session;
     std::unique_ptr<QPrinter> m_printer;

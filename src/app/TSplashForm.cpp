@@ -47,7 +47,8 @@ TSplashForm::TSplashForm(QWidget* parent)
     Label2 = PlaceLabel(SplashPanel, "Label2", QStringLiteral("TULVE"), TitleFont(29), 88, 8);
     Label3 = PlaceLabel(SplashPanel, "Label3", QStringLiteral("Robust Analysis of Variance"),
                         plainBold, 88, 46);
-    Label4 = PlaceLabel(SplashPanel, "Label4", QStringLiteral("Version 1.01"), plainBold, 88, 72);
+    Label4 = PlaceLabel(SplashPanel, "Label4", QStringLiteral("Version " TULVE_VERSION), plainBold,
+                        88, 72);
     NoticeLabel = PlaceLabel(SplashPanel, "NoticeLabel", QString::fromLatin1(tulve::kCreditNotice),
                              plain, 8, 96);
     SignLabel = PlaceLabel(SplashPanel, "SignLabel", QStringLiteral("\u00A9"), plain, 56, 96);

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 
 #include "chart/PieChart.h"
 #include "chart/PieChartRenderer.h"
@@ -21,7 +21,8 @@ QRectF FitChartOnPage(QSizeF chartSize, const QRectF& printable)
     return QRectF(printable.center() - QPointF(size.width(), size.height()) / 2.0, size);
 }
 
-bool PrintChartLandscape(const PieChart& chart, QPrinter& printer, QSize chartSize, QString* error)
+bool PrintChartLandscape(const PieChart& chart, QPagedPaintDevice& printer, QSize chartSize,
+                         QString* error)
 {
     printer.setPageOrientation(QPageLayout::Landscape);
     const QSize logical = chartSize.expandedTo(QSize(1, 1));

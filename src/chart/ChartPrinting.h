@@ -6,7 +6,7 @@
 #include <QSize>
 #include <QString>
 
-class QPrinter;
+class QPagedPaintDevice;
 
 namespace tulve {
 
@@ -16,12 +16,13 @@ class PieChart;
 // `printable`: as large as fits with its proportions kept, centred.
 QRectF FitChartOnPage(QSizeF chartSize, const QRectF& printable);
 
-// Prints the chart on one landscape page of `printer` (the Chart tab's Print).
-// The chart is laid out at `chartSize` logical pixels, as it is on the screen,
-// and scaled up to the page, so fonts, pens and marks keep their proportions.
-// Sets the printer's orientation to landscape. Returns false with a message in
-// `error` when the printer cannot start the page.
-bool PrintChartLandscape(const PieChart& chart, QPrinter& printer, QSize chartSize = kChartTabSize,
-                         QString* error = nullptr);
+// Prints the chart on one landscape page of `printer` (the Chart tab's Print),
+// a printer or a PDF writer. The chart is laid out at `chartSize` logical
+// pixels, as it is on the screen, and scaled up to the page, so fonts, pens
+// and marks keep their proportions. Sets the device's orientation to
+// landscape. Returns false with a message in `error` when the device cannot
+// start the page.
+bool PrintChartLandscape(const PieChart& chart, QPagedPaintDevice& printer,
+                         QSize chartSize = kChartTabSize, QString* error = nullptr);
 
 } // namespace tulve

@@ -4,16 +4,20 @@
 #include "analysis/AnalysisResults.h"
 #include "analysis/AnalysisRun.h"
 #include "analysis/LogScaleData.h"
-#include "analysis/PrecisionWarning.h"
+#include "analysis/PrecisionCheck.h"
 #include "analysis/ResultsReport.h"
+#include "analysis/RunNotice.h"
 #include "analysis/UncertaintyRun.h"
 #include "analysis/UncertaintyText.h"
 #include "cli/ChartOutput.h"
 #include "cli/CliOptions.h"
+#include "cli/GuardedMain.h"
 #include "cli/ResultsJson.h"
 #include "dataset/TypedValueSums.h"
 #include "files/PrintableText.h"
 #include "files/ProjectFile.h"
+#include "files/TemporaryFileRegistry.h"
+#include "files/WriteTarget.h"
 
 #include <cerrno>
 #include <cstring>
@@ -80,12 +84,8 @@ int PrintResult(const std::string& text)
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Run(const std::vector<std::string>& arguments)
 {
-    std::ios::sync_with_stdio(false);
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
     std::string error;
     const std::optional<tulve::CliOptions> options = tulve::ParseCliOptions(arguments, error);
     if (!options) {
@@ -95,11 +95,25 @@ int main(int argc, char** argv)
     }
     if (options->Help)
         return PrintResult(tulve::CliUsage());
+    if (options->Version)
+        return PrintResult(tulve::CliVersion() + "\n");
 
     if (!options->ChartFile.empty() && !tulve::ChartOutputSupported(options->ChartFile, error)) {
         Complain(error);
         std::cerr << "Try 'tulve-cli --help' for more information.\n";
         return 2;
+    }
+
+    // A run delivers everything it was asked for or only a message: a chart
+    // target that would be refused stops the run before any work is done,
+    // and the chart is written only once standard output has taken the results,
+    // so that a failed output leaves an earlier chart as it was.
+    if (!options->ChartFile.empty()) {
+        if (const auto refusal = tulve::WriteTargetRefusal(options->ChartFile)) {
+            Complain("Cannot write chart file " + tulve::PrintableName(options->ChartFile) + ": " +
+                     *refusal);
+            return 1;
+        }
     }
 
     // The values as typed, for the precision check, are summed up as they are
@@ -140,14 +154,6 @@ int main(int argc, char** argv)
     const tulve::UncertaintyStatement* linearStatement = linear ? &*linear : nullptr;
     const tulve::UncertaintyStatement* logStatement = log ? &*log : nullptr;
 
-    // The chart first: a run either delivers everything it was asked for, or
-    // only a message.
-    if (!options->ChartFile.empty() &&
-        !tulve::WriteResultsChart(slices, options->ChartFile, error)) {
-        Complain(error);
-        return 1;
-    }
-
     std::string output;
     switch (options->Format) {
     case tulve::OutputFormat::Report:
@@ -167,9 +173,26 @@ int main(int argc, char** argv)
     }
     if (const int status = PrintResult(output); status != 0)
         return status;
-    // A warning, not a failure: the figures are exactly those of the window.
-    const std::string warning = tulve::PrecisionWarning(results, precision);
-    if (!warning.empty())
+    if (!options->ChartFile.empty() &&
+        !tulve::WriteResultsChart(slices, options->ChartFile, error)) {
+        Complain(error);
+        return 1;
+    }
+    // Warnings, not failures: the figures are exactly those of the window,
+    // which shows the same notices.
+    for (const std::string& warning : tulve::RunNoticeParts(convergence, results, precision))
         std::cerr << "tulve-cli: warning: " << warning << "\n";
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::ios::sync_with_stdio(false);
+    // A save cut short by Ctrl+C, a closed terminal or a kill leaves no hidden
+    // temporary file beside the chart.
+    tulve::TemporaryFileRegistry::RemoveOnSignals();
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    return tulve::RunGuardedMain([&arguments] { return Run(arguments); }, std::cerr);
 }

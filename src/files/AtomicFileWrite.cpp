@@ -12,6 +12,7 @@
 
 #include "files/DescriptorOutputBuffer.h"
 #include "files/PrintableText.h"
+#include "files/TemporaryFileRegistry.h"
 #include "files/WriteTarget.h"
 
 namespace tulve {
@@ -26,15 +27,30 @@ std::string RandomSuffix()
     return text;
 }
 
-// Removes the temporary file unless it was renamed into place.
+// Removes the temporary file unless it was renamed into place, and while it
+// exists lets a signal handler remove it too.
 struct TemporaryFile
 {
     std::filesystem::path Path;
     bool Kept = false;
+    bool Remembered = false;
+    void Created() { Remembered = TemporaryFileRegistry::Remember(Path.c_str()); }
+    void Renamed()
+    {
+        Kept = true;
+        Release();
+    }
+    void Release()
+    {
+        if (Remembered)
+            TemporaryFileRegistry::Forget();
+        Remembered = false;
+    }
     ~TemporaryFile()
     {
         if (!Path.empty() && !Kept)
             ::unlink(Path.c_str());
+        Release();
     }
 };
 
@@ -88,6 +104,7 @@ std::optional<std::string> ReplaceFileAtomically(const std::filesystem::path& pa
                std::strerror(openError) + ")";
     }
 
+    temporary.Created();
     DescriptorOutputBuffer buffer(descriptor);
     if (target->Exists) {
         struct stat status = {};
@@ -114,7 +131,7 @@ std::optional<std::string> ReplaceFileAtomically(const std::filesystem::path& pa
 
     if (::rename(temporary.Path.c_str(), target->Path.c_str()) != 0)
         return std::string(std::strerror(errno));
-    temporary.Kept = true;
+    temporary.Renamed();
     SyncFolder(folder);
     return std::nullopt;
 }

@@ -14,6 +14,10 @@ struct FileError
     int Site = 0;          // the site being read
     std::string Token;     // the offending token; empty at the end of the file
     std::string Message;   // one complete sentence naming all of the above, on one line
+    // Why, as one clause without the path ("it is a named pipe, not a regular
+    // file"), for a caller that words its own sentence; empty where a reader
+    // gives only the sentence.
+    std::string Reason;
 
     bool operator==(const FileError&) const = default;
 };

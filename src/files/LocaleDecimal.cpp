@@ -22,6 +22,18 @@ bool StartsWith(std::u16string_view text, std::u16string_view prefix)
     return !prefix.empty() && text.substr(0, prefix.size()) == prefix;
 }
 
+// The locale's exponential, its letters in either case.
+bool StartsWithExponential(std::u16string_view text, std::u16string_view exponential)
+{
+    if (exponential.empty() || text.size() < exponential.size())
+        return false;
+    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; };
+    for (std::size_t i = 0; i < exponential.size(); ++i)
+        if (lower(text[i]) != lower(exponential[i]))
+            return false;
+    return true;
+}
+
 // Copies the number into `out` in the C locale's spelling; false on anything
 // that is not part of such a number.
 template <typename Out>
@@ -33,8 +45,8 @@ bool ToCLocale(std::u16string_view text, const DecimalSymbols& symbols, Out& out
             out.push_back('-');
         } else if (StartsWith(rest, symbols.PlusSign)) {
             rest.remove_prefix(symbols.PlusSign.size());
-        } else if (!rest.empty() && (rest[0] == u'-' || rest[0] == u'+')) {
-            if (rest[0] == u'-')
+        } else if (!rest.empty() && (rest[0] == u'-' || rest[0] == u'+' || rest[0] == u'\u2212')) {
+            if (rest[0] != u'+')
                 out.push_back('-');
             rest.remove_prefix(1);
         }
@@ -59,7 +71,7 @@ bool ToCLocale(std::u16string_view text, const DecimalSymbols& symbols, Out& out
     if (!rest.empty()) {
         if (rest[0] == u'e' || rest[0] == u'E')
             rest.remove_prefix(1);
-        else if (StartsWith(rest, symbols.Exponential))
+        else if (StartsWithExponential(rest, symbols.Exponential))
             rest.remove_prefix(symbols.Exponential.size());
         else
             return false;

@@ -1,5 +1,7 @@
 #include "files/PrintableText.h"
 
+#include <algorithm>
+
 namespace tulve {
 
 namespace {
@@ -63,16 +65,13 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t at)
 
 std::string Printable(const std::string& token)
 {
+    // Counted in characters, so that a long token is never cut inside one.
     constexpr std::size_t kShown = 40;
-    std::string out;
-    for (std::size_t i = 0; i < token.size() && i < kShown; ++i) {
-        const auto c = static_cast<unsigned char>(token[i]);
-        if (c >= 0x20 && c < 0x7f)
-            out.push_back(static_cast<char>(c));
-        else
-            AppendEscaped(out, c);
-    }
-    if (token.size() > kShown)
+    std::size_t end = 0;
+    for (std::size_t shown = 0; end < token.size() && shown < kShown; ++shown)
+        end += std::max<std::size_t>(Utf8SequenceLength(token, end), 1);
+    std::string out = PrintableName(std::string_view(token).substr(0, end));
+    if (end < token.size())
         out += "...";
     return out;
 }

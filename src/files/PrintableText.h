@@ -11,8 +11,8 @@ namespace tulve {
 // surrogate, a code point beyond U+10FFFF, a sequence cut short).
 std::size_t Utf8SequenceLength(std::string_view text, std::size_t at);
 
-// A token as it may be shown in a message: control and non-ASCII bytes escaped,
-// long ones shortened.
+// A token as it may be shown in a message: escaped as PrintableName does, and
+// shortened to its first 40 characters and "..." when it is longer.
 std::string Printable(const std::string& token);
 
 // A file name (or any text) as a one-line message may show it: well-formed

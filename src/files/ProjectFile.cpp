@@ -60,6 +60,12 @@ Expected<NestedDataset> ReadProjectFile(std::istream& in, const std::string& nam
                                         TypedValueSums* typed)
 {
     TokenReader tokens(in);
+    return ReadProjectFile(tokens, name, typed);
+}
+
+Expected<NestedDataset> ReadProjectFile(TokenReader& tokens, const std::string& name,
+                                        TypedValueSums* typed)
+{
     Expected<NestedDataset> read = ReadProject(tokens, name, typed);
     if (!read)
         return ReadStopped(tokens, name, read.error());

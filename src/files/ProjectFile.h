@@ -9,6 +9,7 @@
 
 namespace tulve {
 
+class TokenReader;
 class TypedValueSums;
 
 // The three header integers of a project file: the dimension spinners'
@@ -37,6 +38,9 @@ struct ProjectDimensions
 // `typed`, when given, receives the values as typed (TypedValueSums), complete
 // when the read succeeds.
 Expected<NestedDataset> ReadProjectFile(std::istream& in, const std::string& name,
+                                        TypedValueSums* typed = nullptr);
+// From tokens already set up (a reader that starts at a given line, say).
+Expected<NestedDataset> ReadProjectFile(TokenReader& tokens, const std::string& name,
                                         TypedValueSums* typed = nullptr);
 Expected<NestedDataset> ReadProjectFile(const std::filesystem::path& path,
                                         TypedValueSums* typed = nullptr);

@@ -160,8 +160,11 @@ std::optional<long long> ParseFileInteger(std::string_view token)
 
 std::string SiteReferenceForFile(std::string_view reference)
 {
+    // NUL bytes too: no text holds them, and at the start of an exchange
+    // file they would make it look like UTF-16 or UTF-32 text to the reader.
     auto isSpace = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f' ||
+               c == '\0';
     };
     // A leading zero-width no-break space is the byte-order mark's bytes: at
     // the start of an exchange file the reader would skip it as one.
@@ -180,7 +183,16 @@ std::string SiteReferenceForFile(std::string_view reference)
         pendingGap = false;
         out.push_back(c);
     }
-    return out.empty() ? std::string("-") : out;
+    // Marks that the dropped bytes before them had hidden.
+    while (out.rfind(kMark, 0) == 0)
+        out.erase(0, kMark.size());
+    if (out.empty())
+        return "-";
+    // The bytes of UTF-16's byte-order marks, which are no UTF-8, would make
+    // an exchange file that begins with them read as UTF-16 text.
+    if (out.rfind("\xFF\xFE", 0) == 0 || out.rfind("\xFE\xFF", 0) == 0)
+        out.insert(out.begin(), '_');
+    return out;
 }
 
 } // namespace tulve

@@ -52,7 +52,10 @@ std::string WideEncodingOf(const unsigned char* b, std::size_t size)
 
 } // namespace
 
-TokenReader::TokenReader(std::istream& in) : m_in(in), m_buffer(new char[kCapacity]) {}
+TokenReader::TokenReader(std::istream& in, std::int64_t firstLine)
+    : m_in(in), m_buffer(new char[kCapacity]), m_line(firstLine), m_tokenLine(firstLine),
+      m_lastTokenLine(firstLine)
+{}
 
 TokenReader::~TokenReader() = default;
 

@@ -30,7 +30,9 @@ public:
     // Longer runs without white space are binary junk, not tokens of ours.
     static constexpr std::size_t kMaxTokenLength = 65536;
 
-    explicit TokenReader(std::istream& in);
+    // `firstLine` is the number of the stream's first line: a reader given the
+    // rest of a file counts on from where that rest begins.
+    explicit TokenReader(std::istream& in, std::int64_t firstLine = 1);
     ~TokenReader();
     TokenReader(const TokenReader&) = delete;
     TokenReader& operator=(const TokenReader&) = delete;

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <system_error>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "files/PrintableText.h"
 
@@ -65,11 +67,39 @@ std::optional<WriteTarget> ResolveWriteTarget(const std::filesystem::path& path,
                                            ", which is " + what;
         return std::nullopt;
     }
+    // As editors do: a file its owner has marked read-only is not replaced,
+    // even by the superuser, whom access(2) always lets write; and a file the
+    // user may not write is not replaced by a rename in a folder they may
+    // write, which would also take it from its owner.
+    if ((status.st_mode & S_IWUSR) == 0 ||
+        ::faccessat(AT_FDCWD, target.Path.c_str(), W_OK, AT_EACCESS) != 0) {
+        const int error = (status.st_mode & S_IWUSR) == 0 ? EACCES : errno;
+        if (error == EACCES || error == EPERM)
+            reason = PrintableName(target.Path.string()) + " is write-protected";
+        else
+            reason = std::strerror(error);
+        return std::nullopt;
+    }
     target.Exists = true;
     target.Mode = static_cast<unsigned>(status.st_mode & 07777);
     target.Owner = static_cast<unsigned>(status.st_uid);
     target.Group = static_cast<unsigned>(status.st_gid);
     return target;
+}
+
+std::optional<std::string> WriteTargetRefusal(const std::filesystem::path& path)
+{
+    std::string reason;
+    const std::optional<WriteTarget> target = ResolveWriteTarget(path, reason);
+    if (!target)
+        return reason;
+    const std::filesystem::path folder = target->Path.parent_path();
+    struct stat status = {};
+    if (::stat(folder.empty() ? "." : folder.c_str(), &status) != 0)
+        return std::string(std::strerror(errno));
+    if (!S_ISDIR(status.st_mode))
+        return std::string(std::strerror(ENOTDIR));
+    return std::nullopt;
 }
 
 } // namespace tulve

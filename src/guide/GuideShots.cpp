@@ -24,9 +24,9 @@
 #include "app/DataGridView.h"
 #include "app/TMainForm.h"
 #include "app/TUncertaintyForm.h"
+#include "app/WindowPrompts.h"
 #include "chartoptions/SeriesPage.h"
 #include "chartoptions/TPieChartOptionsForm.h"
-#include "session/Prompts.h"
 #include "session/UncertaintySession.h"
 
 namespace tulve {
@@ -35,11 +35,12 @@ namespace {
 
 // Prompts that never show anything: a message while the pictures are made
 // means the guide would show something wrong, so it stops the build.
-class SilentPrompts : public Prompts
+class SilentPrompts : public WindowPrompts
 {
 public:
     void Notice(const QString& text) override { Fail(text); }
     bool Question(const QString&) override { return true; }
+    QuestionAnswer QuestionWithCancel(const QString&) override { return QuestionAnswer::Yes; }
     void Error(const QString& text) override { Fail(text); }
     std::optional<QString> OpenFile(const FileDialogRequest&) override { return {}; }
     std::optional<QString> SaveFile(const FileDialogRequest&) override { return {}; }

@@ -38,7 +38,11 @@ int main(int argc, char** argv)
         if (const QString folder = qEnvironmentVariable("TULVE_GUIDE_PICTURES"); !folder.isEmpty())
             for (auto picture = pictures.begin(); picture != pictures.end(); ++picture)
                 picture->save(folder + QLatin1Char('/') + picture.key());
-        tulve::GuideDocument guide(QString::fromUtf8(source.readAll()), pictures);
+        // The guide names the version of the build it comes with.
+        const QString html =
+            QString::fromUtf8(source.readAll())
+                .replace(QStringLiteral("@PROJECT_VERSION@"), QStringLiteral(TULVE_VERSION));
+        tulve::GuideDocument guide(html, pictures);
         if (!guide.Lay()) {
             for (const QString& problem : guide.Problems())
                 std::fprintf(stderr, "tulve-guide: %s\n", qPrintable(problem));

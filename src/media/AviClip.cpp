@@ -1,10 +1,17 @@
 #include "media/AviClip.h"
 
-#include <QFile>
-
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
 
 namespace tulve {
 
@@ -532,23 +539,60 @@ bool DecodeRle(const uchar* data, qsizetype size, const VideoFormat& format, QIm
 bool AviClip::Load(const QString& path, QString* error)
 {
     Clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    auto fail = [&](const QString& reason) {
         if (error != nullptr)
-            *error = QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
+            *error = reason;
         return false;
+    };
+    auto systemReason = [] { return QString::fromLocal8Bit(std::strerror(errno)); };
+
+    // Opened without blocking: a named pipe in the clip's place would wait
+    // for a writer for ever. What it is shows only once it is open, so a name
+    // swapped between a check and the open cannot slip through.
+    const QByteArray name = QFile::encodeName(path);
+    int fd = -1;
+    do
+        fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return fail(QStringLiteral("cannot open %1: %2").arg(path, systemReason()));
+    const std::unique_ptr<int, void (*)(int*)> closer(&fd, [](int* open) { ::close(*open); });
+
+    struct stat info = {};
+    if (::fstat(fd, &info) != 0)
+        return fail(QStringLiteral("cannot examine %1: %2").arg(path, systemReason()));
+    // A device (a link to /dev/zero) never ends, a pipe or socket may never
+    // deliver: only a regular file has a size to hold the read to.
+    if (!S_ISREG(info.st_mode))
+        return fail(QStringLiteral("%1 is not a regular file").arg(path));
+    auto tooLarge = [&] {
+        return fail(QStringLiteral("%1 is larger than %2 MiB").arg(path).arg(kMaxFileBytes >> 20));
+    };
+    if (info.st_size > kMaxFileBytes)
+        return tooLarge();
+
+    // Read to the end, not to the size seen: a file that grows meanwhile is
+    // still held to the limit.
+    QByteArray data(qsizetype(info.st_size) + 1, Qt::Uninitialized);
+    qsizetype used = 0;
+    for (;;) {
+        if (used == data.size()) {
+            if (used > kMaxFileBytes)
+                return tooLarge();
+            data.resize(std::min<qsizetype>(used * 2 + 4096, kMaxFileBytes + 1));
+        }
+        const ssize_t got = ::read(fd, data.data() + used, std::size_t(data.size() - used));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return fail(QStringLiteral("cannot read %1: %2").arg(path, systemReason()));
+        if (got == 0)
+            break;
+        used += got;
     }
-    if (file.size() > kMaxFileBytes) {
-        if (error != nullptr)
-            *error = QStringLiteral("%1 is larger than %2 MiB").arg(path).arg(kMaxFileBytes >> 20);
-        return false;
-    }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error != nullptr)
-            *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
-        return false;
-    }
+    if (used > kMaxFileBytes)
+        return tooLarge();
+    data.truncate(used);
     return LoadData(data, error);
 }
 

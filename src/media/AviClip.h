@@ -30,8 +30,10 @@ public:
     static constexpr qsizetype kMaxDecodedBytes = qsizetype(256) << 20;
     static constexpr qint64 kMaxFileBytes = qint64(64) << 20;
 
-    // Replaces the clip with the one in `path`. On failure the clip is empty
-    // and `error` (if given) says why.
+    // Replaces the clip with the one in `path`, which must be a regular file
+    // of at most kMaxFileBytes; it is opened without blocking, so a named
+    // pipe, a device or a folder there fails at once, as a missing file does.
+    // On failure the clip is empty and `error` (if given) says why.
     bool Load(const QString& path, QString* error = nullptr);
     // The same for a clip already in memory.
     bool LoadData(QByteArrayView data, QString* error = nullptr);

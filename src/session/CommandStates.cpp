@@ -2,6 +2,48 @@
 
 namespace tulve {
 
+namespace {
+
+const CommandField kFields[] = {
+    {"FileNew", &CommandStates::FileNew},
+    {"FileOpen", &CommandStates::FileOpen},
+    {"FileSave", &CommandStates::FileSave},
+    {"FileSaveAs", &CommandStates::FileSaveAs},
+    {"FilePrintSetup", &CommandStates::FilePrintSetup},
+    {"FilePrint", &CommandStates::FilePrint},
+    {"FileClose", &CommandStates::FileClose},
+    {"FileExit", &CommandStates::FileExit},
+    {"EditUndo", &CommandStates::EditUndo},
+    {"EditCut", &CommandStates::EditCut},
+    {"EditCopy", &CommandStates::EditCopy},
+    {"EditPaste", &CommandStates::EditPaste},
+    {"EditSelectAll", &CommandStates::EditSelectAll},
+    {"RunRun", &CommandStates::RunRun},
+    {"ToolsImport", &CommandStates::ToolsImport},
+    {"ToolsExport", &CommandStates::ToolsExport},
+    {"ToolsChartOptions", &CommandStates::ToolsChartOptions},
+    {"SetProportionofOutliers1", &CommandStates::SetProportionofOutliers1},
+    {"ToolsUncertaintyStatement", &CommandStates::ToolsUncertaintyStatement},
+    {"HelpContents", &CommandStates::HelpContents},
+    {"HelpAbout", &CommandStates::HelpAbout},
+    {"FileNewButton", &CommandStates::FileNewButton},
+    {"FileOpenButton", &CommandStates::FileOpenButton},
+    {"CloseButton", &CommandStates::CloseButton},
+    {"FileSaveButton", &CommandStates::FileSaveButton},
+    {"FilePrintButton", &CommandStates::FilePrintButton},
+    {"RunButton", &CommandStates::RunButton},
+    {"ChartOptionsButton", &CommandStates::ChartOptionsButton},
+    {"HelpButton", &CommandStates::HelpButton},
+    {"ToolBar2Separators", &CommandStates::ToolBar2Separators},
+};
+
+} // namespace
+
+std::span<const CommandField> CommandFields() noexcept
+{
+    return kFields;
+}
+
 CommandStates EnabledCommands(const CommandContext& context) noexcept
 {
     CommandStates states;
@@ -15,6 +57,7 @@ CommandStates EnabledCommands(const CommandContext& context) noexcept
         states.RunRun = states.RunButton = false;
         states.ToolsImport = states.ToolsExport = false;
         states.ToolsChartOptions = states.ChartOptionsButton = false;
+        states.ToolsUncertaintyStatement = false;
         states.HelpContents = false;
         states.CloseButton = states.FileSaveButton = states.FilePrintButton = false;
         states.ToolBar2Separators = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "session/Page.h"
 
 namespace tulve {
@@ -40,6 +42,7 @@ struct CommandStates
     bool ToolsExport = true;
     bool ToolsChartOptions = true;
     bool SetProportionofOutliers1 = true;
+    bool ToolsUncertaintyStatement = true;
     bool HelpContents = true;
     bool HelpAbout = true;
 
@@ -56,11 +59,24 @@ struct CommandStates
     bool operator==(const CommandStates&) const = default;
 };
 
+// One member of CommandStates under the name of the menu item or tool button
+// it enables.
+struct CommandField
+{
+    const char* Name;
+    bool CommandStates::*State;
+};
+
+// Every member of CommandStates, in the order they are declared, so that a
+// test can walk the window's commands by name.
+std::span<const CommandField> CommandFields() noexcept;
+
 // The tab enabling table of the working state and the closed state's
 // enabling. In the working state every tab but Data and Results (no tab
 // included) takes the Chart tab's column; the Run menu item follows the Run
 // button. The closed state leaves only New, Open, About, Exit, the outlier
-// factor and the Help button enabled.
+// factor and the Help button enabled. The uncertainty statement belongs to an
+// open model and is enabled in every tab of the working state.
 CommandStates EnabledCommands(const CommandContext& context) noexcept;
 
 } // namespace tulve

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include "session/WorkingFolders.h"
+
 namespace tulve {
 
 namespace {
@@ -22,8 +24,8 @@ FileDialogs SetUpFileDialogs(FileCommand command, Page tab, const FileDialogs& p
     FileDialogs dialogs = previous;
     FileDialogSettings& dialog =
         ShowsSaveDialog(command) ? dialogs.SaveDialog1 : dialogs.OpenDialog1;
-    const QString projects = workingDir + QStringLiteral("/Projects");
-    const QString results = workingDir + QStringLiteral("/Results");
+    const QString projects = WorkingFolders(workingDir).Projects();
+    const QString results = WorkingFolders(workingDir).Results();
     switch (command) {
     case FileCommand::SaveAs:
         if (tab == Page::Data)

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <future>
 #include <optional>
@@ -20,7 +19,6 @@
 
 #include <QCursor>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
@@ -30,6 +28,7 @@
 #include "analysis/PrecisionCheck.h"
 #include "analysis/ResultsReport.h"
 #include "analysis/RobustAnova.h"
+#include "analysis/RunNotice.h"
 #include "chart/ChartExport.h"
 #include "chart/PieChart.h"
 #include "chart/PieSeries.h"
@@ -40,6 +39,8 @@
 #include "files/ExchangeText.h"
 #include "files/InputFile.h"
 #include "files/PrintableText.h"
+#include "files/ResultsFile.h"
+#include "files/TokenCount.h"
 #include "files/TokenFormat.h"
 #include "files/TokenReader.h"
 #include "session/BackgroundStep.h"
@@ -47,8 +48,8 @@
 #include "session/GridTransfer.h"
 #include "session/LocaleNumbers.h"
 #include "session/Prompts.h"
-#include "session/RunNotice.h"
 #include "session/SessionWindow.h"
+#include "session/WorkingFolders.h"
 
 namespace tulve {
 
@@ -155,45 +156,16 @@ void WriteCancellably(std::ostream& out, const BackgroundStep& step,
     buffer.Finish();
 }
 
-// Far beyond any report or text a user keeps (a report is 27 lines); a larger
-// file is no results file, and reading it would hold the window for long.
-constexpr qint64 kMaxResultsFileBytes = qint64(64) * 1024 * 1024;
-
-// The whole text of a results file with "\n" line ends (files saved by the
-// Windows program end their lines in CR LF); nothing, with the reason, when it
-// cannot be read. A named pipe or device is never opened: it would wait for a
-// writer or never end.
+// The whole text of a results file; nothing, with the reason, when it cannot
+// be read.
 std::optional<QString> ReadText(const QString& path, QString& reason)
 {
-    if (const std::optional<std::string> special = NotARegularFile(ToPath(path))) {
-        reason = QString::fromStdString(*special);
+    Expected<std::string> text = ReadResultsFile(ToPath(path));
+    if (!text) {
+        reason = QString::fromStdString(text.error().Reason);
         return std::nullopt;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        reason = file.errorString();
-        return std::nullopt;
-    }
-    const QString tooLarge =
-        QStringLiteral("it is larger than %1 MiB, too large for a results file")
-            .arg(kMaxResultsFileBytes / (1024 * 1024));
-    if (file.size() > kMaxResultsFileBytes) {
-        reason = tooLarge;
-        return std::nullopt;
-    }
-    // Read to the limit only: the file may grow while it is read.
-    const QByteArray bytes = file.read(kMaxResultsFileBytes + 1);
-    if (bytes.size() > kMaxResultsFileBytes) {
-        reason = tooLarge;
-        return std::nullopt;
-    }
-    if (file.error() != QFileDevice::NoError) {
-        reason = file.errorString();
-        return std::nullopt;
-    }
-    QString text = QString::fromUtf8(bytes);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return text;
+    return QString::fromUtf8(text.value());
 }
 
 [[noreturn]] void ThrowFileError(const FileError& error)
@@ -208,20 +180,6 @@ void RefuseSpecialFile(const QString& path)
     if (const std::optional<std::string> special = NotARegularFile(ToPath(path)))
         throw std::runtime_error("Cannot open " + PrintableName(ToPath(path).string()) + ": " +
                                  *special + ".");
-}
-
-// The whitespace-separated tokens of a file, as the readers split it; 0 for a
-// file that cannot be opened.
-long long CountTokens(const QString& path)
-{
-    std::ifstream in;
-    if (OpenInputFile(ToPath(path), in))
-        return 0;
-    TokenReader tokens(in);
-    long long count = 0;
-    while (tokens.NextView())
-        ++count;
-    return count;
 }
 
 // The long steps allocate their datasets on threads of their own, whose
@@ -279,7 +237,7 @@ bool ProjectSession::RunStep(const QString& label, std::unique_ptr<BackgroundSte
 
 QString ProjectSession::ReportPath() const
 {
-    return m_workingDir + QStringLiteral("/Results/Results.txt");
+    return WorkingFolders(m_workingDir).Report();
 }
 
 CommandContext ProjectSession::Context() const
@@ -301,8 +259,9 @@ void ProjectSession::FormCreate(const QString& currentDir)
     // A folder that cannot be made is not reported here: the commands that
     // write into it report their own failures.
     std::error_code ignored;
-    for (const char* folder : {"Results", "Projects"})
-        std::filesystem::create_directories(ToPath(m_workingDir) / folder, ignored);
+    const WorkingFolders folders(m_workingDir);
+    for (const QString& folder : {folders.Results(), folders.Projects()})
+        std::filesystem::create_directories(ToPath(folder), ignored);
 
     m_modelModified = false;
 }
@@ -502,7 +461,8 @@ void ProjectSession::RunButtonClick()
     // first, then one notice at most of the run itself.
     if (!reportOpened)
         m_prompts.Notice(QStringLiteral("Cannot open results output file"));
-    const QString notice = RunNotice(convergence, *m_results, run->Precision);
+    const QString notice =
+        QString::fromStdString(RunNotice(convergence, *m_results, run->Precision));
     if (!notice.isEmpty())
         m_prompts.Notice(notice);
 }
@@ -641,8 +601,16 @@ bool ProjectSession::OfferToSaveModel()
     m_window.FinishGridEditing();
     if (!m_modelModified)
         return true;
-    if (!m_prompts.Question(QStringLiteral("Save Changes to the Model?")))
+    switch (m_prompts.QuestionWithCancel(QStringLiteral("Save Changes to the Model?"))) {
+    case QuestionAnswer::No:
         return true;
+    case QuestionAnswer::Cancel:
+        return false;
+    case QuestionAnswer::Yes:
+        break;
+    }
+    // A user who answered Yes asked to keep the work: a save that does not
+    // happen stops the command rather than let it discard the model.
     return SaveProject();
 }
 
@@ -878,9 +846,10 @@ void ProjectSession::FileSaveAsClick()
 void ProjectSession::FileCloseClick()
 {
     m_window.SetActivePage(Page::Data);
-    // A failed save throws and ends Close here, with the model still open; a
-    // cancelled Save Project As goes on without saving.
-    OfferToSaveModel();
+    // A failed save throws and ends Close here, with the model still open;
+    // Cancel, or a cancelled Save Project As, ends it the same way.
+    if (!OfferToSaveModel())
+        return;
     // Answered: the model is closed and must not be asked about again.
     m_modelModified = false;
 
@@ -915,12 +884,12 @@ void ProjectSession::ToolsImportClick()
     };
     auto import = std::make_shared<ImportStep>();
     auto step = std::make_unique<BackgroundStep>(
-        [import, shape, file = ToPath(*path), name = *path](const BackgroundStep& running) {
+        [import, shape, file = ToPath(*path)](const BackgroundStep& running) {
             if (running.CancelRequested())
                 return;
             import->Read.emplace(ReadImportFile(file, shape.Sites, shape.Samples, shape.Analyses));
             if (!running.CancelRequested())
-                import->Tokens = CountTokens(name);
+                import->Tokens = CountFileTokens(file);
         });
     if (!RunStep(QStringLiteral("Importing %1").arg(QFileInfo(*path).fileName()), std::move(step),
                  OnCancel::Abandon) ||

@@ -112,9 +112,10 @@ public:
     // completely or written throws with a message naming the file and the
     // reason, and leaves the model, the current files and the caption as they
     // were. Only what saves or replaces the grid's data clears ModelModified;
-    // results and chart files leave it alone. New and Open of a project first
-    // ask "Save Changes to the Model?" while it is set; a cancelled Save
-    // Project As then cancels them.
+    // results and chart files leave it alone. New, Open of a project and Close
+    // first ask "Save Changes to the Model?" (Yes, No, Cancel) while it is set;
+    // Cancel, or Yes followed by a cancelled or failed save, cancels them and
+    // leaves the model open as it was.
     void FileNewClick();
     void FileOpenClick();
     void FileSaveClick();
@@ -161,7 +162,7 @@ private:
     bool NewModel();
     // While ModelModified is set, asks whether to save the project and saves it
     // on Yes. Returns false when the command that asked is to stop: the user
-    // cancelled Save Project As.
+    // answered Cancel or cancelled Save Project As (a failed save throws).
     bool OfferToSaveModel();
     // Save and Save As of the project; return false when the dialog was cancelled.
     bool SaveProject();

@@ -9,10 +9,15 @@
 #include <QFont>
 #include <QString>
 
-class QDialog;
-class QPrinter;
-
 namespace tulve {
+
+// The answer to a question that may also be called off.
+enum class QuestionAnswer
+{
+    Yes,
+    No,
+    Cancel
+};
 
 // What a file dialog is asked to show. Filter is in Qt's form, one or more
 // "Description (*.ext)" entries joined by ";;". DefaultSuffix is appended to a
@@ -29,10 +34,13 @@ struct FileDialogRequest
     bool operator==(const FileDialogRequest&) const = default;
 };
 
-// Every modal interaction of TULVE with its user. The main window owns one and
-// never opens a dialog or a message box by any other way, so the whole program
-// can be driven headless: QtPrompts shows the real dialogs, the GUI tests'
-// ScriptedPrompts answers from a script and records what was asked.
+// Every modal interaction of TULVE with its user that the session and the
+// dialogs need. The main window owns one and never opens a dialog or a message
+// box by any other way, so the whole program can be driven headless: QtPrompts
+// shows the real dialogs, the tests' ScriptedPrompts answers from a script and
+// records what was asked. The dialogs that take a printer or one of TULVE's own
+// windows belong to the window alone (app/WindowPrompts.h), so that this
+// interface, and everything built on it, needs no widget.
 //
 // Texts are shown as given; the callers hold the designed wordings. Every
 // function returns only when the user has answered; an answer of nothing
@@ -47,6 +55,9 @@ public:
     // A question with the caption "Warning", a warning icon and the buttons Yes
     // and No; true for Yes.
     virtual bool Question(const QString& text) = 0;
+    // The same with a third button, Cancel, for a question that stands before
+    // a command: Esc and closing the box answer Cancel, never No.
+    virtual QuestionAnswer QuestionWithCancel(const QString& text) = 0;
     // The message of an error that ended a command (RunGuarded.h).
     virtual void Error(const QString& text) = 0;
 
@@ -61,14 +72,6 @@ public:
 
     virtual std::optional<QColor> Colour(const QColor& preset) = 0;
     virtual std::optional<QFont> Font(const QFont& preset) = 0;
-
-    // The print dialog, and the printer set-up dialog that chooses the printer
-    // and its paper; both set up `printer` on OK and return true then.
-    virtual bool Print(QPrinter& printer) = 0;
-    virtual bool PrintSetup(QPrinter& printer) = 0;
-
-    // Shows one of TULVE's own dialogs (the About box) modally.
-    virtual void ShowModal(QDialog& dialog) = 0;
 
     // Starts `step` and returns true once it has finished. A step still
     // running after half a second shows a progress dialog saying `label`,

@@ -1,8 +1,8 @@
-#include "Datasets.h"
-
-#include "analysis/AnalysisResults.h"
 #include "analysis/AnalysisRun.h"
+#include "analysis/AnalysisResults.h"
 #include "analysis/ResultsReport.h"
+#include "support/Datasets.h"
+#include "support/Levels.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +17,10 @@ namespace {
 using test::MakeDataset;
 using test::WorkedExample;
 
-constexpr std::size_t G = LevelIndex(VarianceLevel::Geochemical);
-constexpr std::size_t S = LevelIndex(VarianceLevel::Sampling);
-constexpr std::size_t A = LevelIndex(VarianceLevel::Analysis);
-constexpr std::size_t M = LevelIndex(VarianceLevel::Measurement);
+using test::A;
+using test::G;
+using test::M;
+using test::S;
 
 struct RunOutput
 {

@@ -1,13 +1,14 @@
-#include "Datasets.h"
-
+#include "analysis/PrecisionCheck.h"
 #include "analysis/AnalysisResults.h"
 #include "analysis/AnalysisRun.h"
 #include "analysis/FigureFormat.h"
-#include "analysis/PrecisionCheck.h"
 #include "analysis/PrecisionWarning.h"
 #include "analysis/ResultsReport.h"
 #include "dataset/TypedValueSums.h"
 #include "files/ProjectFile.h"
+#include "support/Datasets.h"
+#include "support/ExampleProjects.h"
+#include "support/Levels.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +22,10 @@
 namespace tulve {
 namespace {
 
-constexpr std::size_t G = LevelIndex(VarianceLevel::Geochemical);
-constexpr std::size_t S = LevelIndex(VarianceLevel::Sampling);
-constexpr std::size_t A = LevelIndex(VarianceLevel::Analysis);
-constexpr std::size_t M = LevelIndex(VarianceLevel::Measurement);
+using test::A;
+using test::G;
+using test::M;
+using test::S;
 
 struct Checked
 {
@@ -45,15 +46,7 @@ Checked Analyse(NestedDataset dataset)
     return out;
 }
 
-NestedDataset Project(const std::string& path)
-{
-    Expected<NestedDataset> read = ReadProjectFile(path);
-    if (!read)
-        ADD_FAILURE() << read.error().Message;
-    return read ? std::move(read.value()) : NestedDataset();
-}
-
-const std::string kNdSurvey = TULVE_TEST_DATA_DIR "/nd-isotope-8x2x2.prj";
+const std::string kNdSurvey = "nd-isotope-8x2x2.prj";
 
 // A project text as tulve-cli meets it: read with its values as typed, run,
 // and checked against those.
@@ -121,7 +114,7 @@ TEST(TrustworthyDigits, CountsDigitsWithinHalfAUnitOfTheLast)
 
 TEST(PrecisionCheck, NdSurveyLosesDigitsInBothBlocks)
 {
-    const Checked run = Analyse(Project(kNdSurvey));
+    const Checked run = Analyse(test::TestDataProject(kNdSurvey));
     const BlockDigits& classical = run.Check.Classical;
     // The double computation from the typed 7-digit values.
     ASSERT_TRUE(classical.StandardDeviation[A].DoubleValue);
@@ -150,10 +143,10 @@ TEST(PrecisionCheck, NdSurveyLosesDigitsInBothBlocks)
 
 TEST(PrecisionCheck, SubtractingTheSuggestedConstantRestoresTheDigits)
 {
-    const Checked nd = Analyse(Project(kNdSurvey));
+    const Checked nd = Analyse(test::TestDataProject(kNdSurvey));
     EXPECT_EQ(FormatFigure(SuggestedOffset(nd.Results)), "0.51263");
     // The same survey as typed with 0.51263 subtracted from every value.
-    const Checked shifted = Analyse(Project(TULVE_TEST_DATA_DIR "/nd-isotope-shifted-8x2x2.prj"));
+    const Checked shifted = Analyse(test::TestDataProject("nd-isotope-shifted-8x2x2.prj"));
     EXPECT_EQ(PrecisionWarning(shifted.Results, shifted.Check), "");
     EXPECT_EQ(shifted.Results.Classical.StandardDeviationText[A], "3.9949582E-006 ");
     EXPECT_GE(shifted.Check.Robust.StandardDeviation[A].Digits, 7);
@@ -167,7 +160,7 @@ TEST(PrecisionCheck, ExamplesGiveNoWarning)
             continue;
         SCOPED_TRACE(entry.path().string());
         ++examples;
-        const Checked run = Analyse(Project(entry.path().string()));
+        const Checked run = Analyse(test::ExampleProject(entry.path().filename().string()));
         EXPECT_EQ(LowFigures(run.Check), std::vector<LowFigure>{});
     }
     EXPECT_GE(examples, 3);
@@ -303,7 +296,7 @@ TEST(PrecisionCheck, SpreadsLostBelowTheSinglePrecisionRangeWarn)
 
     // A spread tiny beside the values' size is the cause however small both
     // are: the Nd survey in units a million million times smaller.
-    NestedDataset nd = Project(kNdSurvey);
+    NestedDataset nd = test::TestDataProject(kNdSurvey);
     for (int i = 0; i < nd.SiteCount(); ++i)
         for (int j = 0; j < nd.SampleCount(); ++j)
             for (int k = 0; k < nd.AnalysisCount(); ++k)

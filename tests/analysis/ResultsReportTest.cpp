@@ -1,8 +1,7 @@
-#include "Datasets.h"
-
+#include "analysis/ResultsReport.h"
 #include "analysis/AnalysisResults.h"
 #include "analysis/FigureFormat.h"
-#include "analysis/ResultsReport.h"
+#include "support/Datasets.h"
 
 #include <gtest/gtest.h>
 
@@ -48,9 +47,9 @@ TEST(ResultsReport, LayoutLineByLine)
 {
     const std::vector<std::string> lines = Lines(ResultsReport::Text(ElevenCharacterCells()));
     ASSERT_EQ(lines.size(), 27u);
-    for (int empty : {1, 3, 5, 8, 14, 15, 16, 18, 21})
+    for (std::size_t empty : {1, 3, 5, 8, 14, 15, 16, 18, 21})
         EXPECT_EQ(lines[empty - 1], "") << "line " << empty;
-    for (int line = 22; line <= 26; ++line)
+    for (std::size_t line = 22; line <= 26; ++line)
         EXPECT_EQ(lines[line - 1].size(), 91u) << "line " << line;
     // Cells start under the first letters of their labels.
     const std::string& labels = lines[21];
@@ -126,6 +125,14 @@ TEST(ResultsReport, LinksAreFollowedAndOtherFilesNeverOpened)
          },
          "which is a device, not a regular file"},
         {"a folder", [&] { return fs::create_directory(path); }, "it is a folder"},
+        {"an earlier report of mode 0444",
+         [&] {
+             std::ofstream(path) << "an earlier report\n";
+             fs::permissions(path, fs::perms::owner_read | fs::perms::group_read |
+                                       fs::perms::others_read);
+             return true;
+         },
+         "Results.txt is write-protected"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,6 +144,8 @@ TEST(ResultsReport, LinksAreFollowedAndOtherFilesNeverOpened)
         }
         const fs::file_type before = fs::symlink_status(path).type();
         const fs::perms mode = fs::status(path).permissions();
+        const bool regular = fs::is_regular_file(path);
+        const std::string earlier = regular ? test::ReadText(path.string()) : std::string();
         ResultsReport report;
         std::string reason;
         const bool opened = report.OpenReport(path, &reason);
@@ -150,6 +159,9 @@ TEST(ResultsReport, LinksAreFollowedAndOtherFilesNeverOpened)
         } else {
             EXPECT_FALSE(opened);
             EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+            if (regular) {
+                EXPECT_EQ(test::ReadText(path.string()), earlier);
+            }
         }
     }
     fs::remove_all(dir);

@@ -1,8 +1,7 @@
-#include "Datasets.h"
-
+#include "analysis/RobustAnova.h"
 #include "analysis/AnalysisResults.h"
 #include "analysis/ClassicalAnova.h"
-#include "analysis/RobustAnova.h"
+#include "support/Datasets.h"
 
 #include <gtest/gtest.h>
 

@@ -5,28 +5,28 @@
 
 #include <gtest/gtest.h>
 
-#include "Datasets.h"
 #include "analysis/BootstrapStream.h"
 #include "analysis/RobustAnova.h"
 #include "analysis/RobustBootstrap.h"
 #include "analysis/UncertaintyRun.h"
 #include "analysis/UncertaintyText.h"
-#include "files/ProjectFile.h"
+#include "support/Datasets.h"
+#include "support/ExampleProjects.h"
+#include "support/Levels.h"
 
 namespace tulve {
 namespace {
 
 using test::MakeDataset;
 
-constexpr std::size_t G = LevelIndex(VarianceLevel::Geochemical);
-constexpr std::size_t S = LevelIndex(VarianceLevel::Sampling);
-constexpr std::size_t A = LevelIndex(VarianceLevel::Analysis);
-constexpr std::size_t M = LevelIndex(VarianceLevel::Measurement);
+using test::A;
+using test::G;
+using test::M;
+using test::S;
 
 NestedDataset Example(const char* name)
 {
-    return ReadProjectFile(std::filesystem::path(std::string(TULVE_EXAMPLES_DIR "/") + name))
-        .value();
+    return test::ExampleProject(name);
 }
 
 RobustBootstrapResult Bootstrap(const NestedDataset& data, int resamples, std::uint64_t seed,

@@ -13,7 +13,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
-#include "ScriptedPrompts.h"
+#include "ScriptedWindowPrompts.h"
 #include "app/DataGridView.h"
 #include "app/TMainForm.h"
 #include "session/DataGridModel.h"
@@ -31,7 +31,7 @@ public:
         if (prepare)
             prepare(QDir(m_dir->path()));
         QDir::setCurrent(m_dir->path());
-        auto prompts = std::make_unique<tulve::ScriptedPrompts>();
+        auto prompts = std::make_unique<tulve::ScriptedWindowPrompts>();
         m_prompts = prompts.get();
         m_form = std::make_unique<TMainForm>(std::move(prompts));
         if (started)
@@ -52,7 +52,7 @@ public:
     }
 
     TMainForm& Form() { return *m_form; }
-    tulve::ScriptedPrompts& Prompts() { return *m_prompts; }
+    tulve::ScriptedWindowPrompts& Prompts() { return *m_prompts; }
     QString Path(const QString& relative) const { return m_dir->filePath(relative); }
 
     // Types `rows` into the grid through the view's model, from row 1 on; each
@@ -78,7 +78,7 @@ public:
 private:
     QString m_previousDir;
     std::unique_ptr<QTemporaryDir> m_dir;
-    tulve::ScriptedPrompts* m_prompts = nullptr;
+    tulve::ScriptedWindowPrompts* m_prompts = nullptr;
     std::unique_ptr<TMainForm> m_form;
 };
 

@@ -22,8 +22,8 @@
 #include "app/DataGridDelegate.h"
 #include "chart/PieSeries.h"
 #include "dataset/NestedDataset.h"
-#include "files/ProjectFile.h"
 #include "session/LocaleNumbers.h"
+#include "support/ExampleProjects.h"
 
 using Block = QList<QStringList>;
 
@@ -46,11 +46,7 @@ QByteArray CoreReport(const tulve::NestedDataset& dataset, double outlierFactor 
 
 tulve::NestedDataset SoilCopper()
 {
-    auto read =
-        tulve::ReadProjectFile(std::filesystem::path(TULVE_EXAMPLES_DIR "/soil-copper-40x2x2.prj"));
-    if (!read)
-        qFatal("examples/soil-copper-40x2x2.prj cannot be read");
-    return std::move(read).value();
+    return tulve::test::ExampleProject("soil-copper-40x2x2.prj");
 }
 
 // The dataset as a text editor holds it: a reference and the values per

@@ -23,9 +23,13 @@
 #include "app/TAboutBox.h"
 #include "chart/PieSeries.h"
 #include "dataset/NestedDataset.h"
+#include "session/CommandStates.h"
+#include "session/ProjectSession.h"
 #include "session/RunGuarded.h"
 
 using tulve::PromptKind;
+
+Q_DECLARE_METATYPE(tulve::Page)
 
 namespace {
 
@@ -68,6 +72,8 @@ private Q_SLOTS:
     void TimerUnlocksOnce();
     void MenusDropOnTheirMnemonicOnceStarted_data();
     void MenusDropOnTheirMnemonicOnceStarted();
+    void EveryCommandIsEnabledAsTheTableSays_data();
+    void EveryCommandIsEnabledAsTheTableSays();
     void EnablingTableFollowsTheActiveTab_data();
     void EnablingTableFollowsTheActiveTab();
     void OnlyTheDataTabEnablesRunAgain();
@@ -192,6 +198,73 @@ void TestMainFormStates::MenusDropOnTheirMnemonicOnceStarted()
     QCOMPARE(opened, menu);
 }
 
+void TestMainFormStates::EveryCommandIsEnabledAsTheTableSays_data()
+{
+    QTest::addColumn<tulve::Page>("page");
+    QTest::addColumn<bool>("ran");
+    QTest::addColumn<bool>("closed");
+
+    const struct
+    {
+        const char* Name;
+        tulve::Page Page;
+    } tabs[] = {{"Data", tulve::Page::Data},
+                {"Chart", tulve::Page::Chart},
+                {"Results", tulve::Page::Results},
+                {"no tab", tulve::Page::None}};
+    for (const auto& tab : tabs)
+        for (bool ran : {false, true})
+            QTest::addRow("%s%s", tab.Name, ran ? " after a run" : "") << tab.Page << ran << false;
+    for (bool ran : {false, true})
+        QTest::addRow("closed%s", ran ? " after a run" : "") << tulve::Page::None << ran << true;
+}
+
+void TestMainFormStates::EveryCommandIsEnabledAsTheTableSays()
+{
+    QFETCH(tulve::Page, page);
+    QFETCH(bool, ran);
+    QFETCH(bool, closed);
+
+    m_fixture.Create();
+    TMainForm& form = m_fixture.Form();
+    if (ran) {
+        m_fixture.Type(kWorkedExample);
+        form.RunButtonClick();
+    }
+    if (closed) {
+        form.FileCloseClick();
+    } else if (page == tulve::Page::None) {
+        form.SetPagesVisible(false);
+        form.PageControl1Change();
+    } else {
+        form.PageControl1->setCurrentIndex(page == tulve::Page::Data    ? 0
+                                           : page == tulve::Page::Chart ? 1
+                                                                        : 2);
+    }
+
+    // The Data tab makes Run available again, whatever a run did.
+    const tulve::CommandContext context{page, !closed, !ran || page == tulve::Page::Data};
+    QCOMPARE(form.Session().Context(), context);
+    const tulve::CommandStates states = tulve::EnabledCommands(context);
+    QStringList wrong;
+    for (const tulve::CommandField& field : tulve::CommandFields()) {
+        const bool enabled = states.*field.State;
+        const QString name = QLatin1String(field.Name);
+        if (name == QLatin1String("ToolBar2Separators")) {
+            for (const QAction* action : form.ToolBar2->actions())
+                if (action->isSeparator() && action->isEnabled() != enabled)
+                    wrong << name;
+            continue;
+        }
+        const QAction* action = form.findChild<QAction*>(name);
+        if (!action)
+            wrong << name + QStringLiteral(" (no such action)");
+        else if (action->isEnabled() != enabled)
+            wrong << name;
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+}
+
 void TestMainFormStates::EnablingTableFollowsTheActiveTab_data()
 {
     QTest::addColumn<bool>("started");
@@ -273,13 +346,20 @@ void TestMainFormStates::ProgramTabSwitchLeavesTheTableAlone()
 void TestMainFormStates::ExitAsksFirst_data()
 {
     QTest::addColumn<bool>("yes");
-    QTest::addRow("No keeps the window") << false;
-    QTest::addRow("Yes closes it") << true;
+    // 0 No, 1 Cancel, 2 Yes and Save As cancelled
+    QTest::addColumn<int>("save");
+    QTest::addColumn<bool>("closes");
+    QTest::addRow("No keeps the window") << false << 0 << false;
+    QTest::addRow("Yes closes it") << true << 0 << true;
+    QTest::addRow("Yes, then Cancel keeps the window and the model") << true << 1 << false;
+    QTest::addRow("Yes, then Yes and Save As cancelled keeps them") << true << 2 << false;
 }
 
 void TestMainFormStates::ExitAsksFirst()
 {
     QFETCH(bool, yes);
+    QFETCH(int, save);
+    QFETCH(bool, closes);
     m_fixture.Create();
     TMainForm& form = m_fixture.Form();
     form.show();
@@ -287,21 +367,27 @@ void TestMainFormStates::ExitAsksFirst()
     form.DataGridSelectCell();
 
     m_fixture.Prompts().AnswerQuestion(yes);
-    if (yes)
+    if (yes && save == 0)
         m_fixture.Prompts().AnswerQuestion(false); // Close: do not save the changes
+    if (yes && save == 1)
+        m_fixture.Prompts().CancelQuestion();
+    if (yes && save == 2) {
+        m_fixture.Prompts().AnswerQuestion(true);
+        m_fixture.Prompts().AnswerSaveFile(std::nullopt);
+    }
     form.FileExit->trigger();
 
     QStringList questions;
     for (const tulve::AskedPrompt& asked : m_fixture.Prompts().Asked()) {
-        QCOMPARE(asked.Kind, PromptKind::Question);
-        questions << asked.Text;
+        if (asked.Kind == PromptKind::Question)
+            questions << asked.Text;
     }
     QStringList expected{QStringLiteral("Exit Program?")};
     if (yes)
         expected << QStringLiteral("Save Changes to the Model?");
     QCOMPARE(questions, expected);
-    QCOMPARE(form.isVisible(), !yes);
-    if (!yes) {
+    QCOMPARE(form.isVisible(), !closes);
+    if (!closes) {
         QCOMPARE(m_fixture.Cell(4, 2), QStringLiteral("23"));
         QCOMPARE(form.Dataset().SiteCount(), 2);
         QVERIFY(form.ModelModified());

@@ -4,18 +4,28 @@
 // device that records where each text went.
 
 #include <algorithm>
+#include <csignal>
 #include <map>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFontInfo>
+#include <QMessageBox>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
@@ -77,7 +87,7 @@ QList<QByteArray> PdfStreams(const QString& path)
 
 // As if the user chose "Print to File (PDF)" at 600 dots per inch on US
 // Letter without margins: the designed 600 dpi printer, 11 inches high.
-tulve::ScriptedPrompts::PrinterChoice PdfAt600Dpi(const QString& path)
+tulve::ScriptedWindowPrompts::PrinterChoice PdfAt600Dpi(const QString& path)
 {
     return [path](QPrinter& printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -198,6 +208,10 @@ private Q_SLOTS:
     void ResultsPagesCarryEveryLineExactlyBelowTheTitle();
     void QtDialogsKeepTheChosenPdfFile_data();
     void QtDialogsKeepTheChosenPdfFile();
+    void PrintToFileWritesAsEverySaveDoes_data();
+    void PrintToFileWritesAsEverySaveDoes();
+    void PrintDialogRefusesAPipeWithoutOpeningIt_data();
+    void PrintDialogRefusesAPipeWithoutOpeningIt();
 
 private:
     // A window with the worked example run, on `page`.
@@ -486,6 +500,154 @@ void TestPrinting::QtDialogsKeepTheChosenPdfFile()
     QVERIFY(setup ? prompts.PrintSetup(printer) : prompts.Print(printer));
     QCOMPARE(printer.outputFormat(), QPrinter::PdfFormat);
     QCOMPARE(printer.outputFileName(), file);
+}
+
+// The targets that a save refuses or must keep whole, printed to as a PDF.
+void TestPrinting::PrintToFileWritesAsEverySaveDoes_data()
+{
+    QTest::addColumn<TMainForm::Page>("page");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("message"); // empty: printed
+
+    const auto results = TMainForm::Page::Results;
+    QTest::addRow("over an old PDF") << results << "old" << QString();
+    QTest::addRow("through a link, which stays") << results << "link" << QString();
+    QTest::addRow("chart over an old PDF") << TMainForm::Page::Chart << "old" << QString();
+    QTest::addRow("named pipe") << results << "pipe"
+                                << "it is a named pipe, not a regular file";
+    QTest::addRow("chart to a named pipe") << TMainForm::Page::Chart << "pipe"
+                                           << "it is a named pipe, not a regular file";
+    QTest::addRow("link to a device") << results << "device"
+                                      << "a device";
+    QTest::addRow("folder") << results << "folder"
+                            << "it is a folder";
+    // A file size limit fails the write part way, as a full disk does.
+    QTest::addRow("full disk keeps the old PDF") << results << "full"
+                                                 << "File too large";
+}
+
+void TestPrinting::PrintToFileWritesAsEverySaveDoes()
+{
+    QFETCH(TMainForm::Page, page);
+    QFETCH(QString, target);
+    QFETCH(QString, message);
+    TMainForm& form = RunWorkedExample(page);
+    const QString folder = m_fixture.Path("Printed");
+    QVERIFY(QDir().mkpath(folder));
+    const QString pdf = folder + QStringLiteral("/out.pdf");
+    const QString real = folder + QStringLiteral("/real.pdf");
+    const QByteArray old("%PDF-1.4 an old print\n");
+    auto writeOld = [&old](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(old) == old.size();
+    };
+    // A reader holds the pipe open, so an unguarded open would not wait but
+    // write into it.
+    int reader = -1;
+    if (target == "old" || target == "full") {
+        QVERIFY(writeOld(pdf));
+    } else if (target == "link") {
+        QVERIFY(writeOld(real));
+        QVERIFY(QFile::link(real, pdf));
+    } else if (target == "pipe") {
+        QCOMPARE(::mkfifo(QFile::encodeName(pdf).constData(), 0600), 0);
+        reader = ::open(QFile::encodeName(pdf).constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(reader >= 0);
+    } else if (target == "device") {
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), pdf));
+    } else if (target == "folder") {
+        QVERIFY(QDir().mkpath(pdf));
+    }
+
+    m_fixture.Prompts().AnswerPrint(true, PdfAt600Dpi(pdf));
+    if (!message.isEmpty())
+        m_fixture.Prompts().ExpectError();
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved = {};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    if (target == "full") {
+        rlimit limited = saved;
+        limited.rlim_cur = 2048;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    }
+    form.FilePrint->trigger();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    char drained[64];
+    const bool pipeGotBytes = reader >= 0 && ::read(reader, drained, sizeof drained) > 0;
+    if (reader >= 0)
+        ::close(reader);
+
+    QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                              QDir::NoDotAndDotDot);
+    left.sort();
+    if (message.isEmpty()) {
+        const QString written = target == "link" ? real : pdf;
+        QVERIFY(QFileInfo(pdf).isSymLink() == (target == "link"));
+        QCOMPARE(ReadPdfPages(written).Count, 1);
+        QCOMPARE(ReadPdfPages(written).Landscape.constFirst(), page == TMainForm::Page::Chart);
+        QCOMPARE(left.size(), target == "link" ? 2 : 1);
+        return;
+    }
+    const QString shown = m_fixture.Prompts().Last().Text;
+    QVERIFY2(shown.startsWith(QStringLiteral("Cannot print the ")) && shown.contains(pdf) &&
+                 shown.contains(message),
+             qPrintable(shown));
+    QVERIFY(!pipeGotBytes);
+    QCOMPARE(left, QStringList{QStringLiteral("out.pdf")}); // no temporary file stays
+    if (target == "full")
+        QCOMPARE(MainFormFixture::ReadFile(pdf), old);
+    if (target == "pipe")
+        QVERIFY(!QFileInfo(pdf).isFile() && QFileInfo(pdf).exists());
+}
+
+void TestPrinting::PrintDialogRefusesAPipeWithoutOpeningIt_data()
+{
+    QTest::addColumn<bool>("setup");
+    QTest::addRow("Print") << false;
+    QTest::addRow("Print Setup") << true;
+}
+
+void TestPrinting::PrintDialogRefusesAPipeWithoutOpeningIt()
+{
+    QFETCH(bool, setup);
+    // Qt's print dialog opens the file it is given on OK to test it; a pipe
+    // with no reader would hang it there. A reader holds this one open, so an
+    // unguarded dialog asks to overwrite it instead of refusing it.
+    const QString pipe = QDir::temp().filePath(
+        QStringLiteral("tulve-print-pipe-%1.pdf").arg(QCoreApplication::applicationPid()));
+    QFile::remove(pipe);
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const int reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(reader >= 0);
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pipe);
+    tulve::QtPrompts prompts;
+    QString warned;
+    QTimer::singleShot(0, [&warned] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        QTimer::singleShot(0, [&warned] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                warned = box->text();
+                box->close();
+            }
+        });
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        if (buttons != nullptr)
+            buttons->button(QDialogButtonBox::Ok)->click();
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    const bool accepted = setup ? prompts.PrintSetup(printer) : prompts.Print(printer);
+    ::close(reader);
+    QFile::remove(pipe);
+    QVERIFY(!accepted);
+    QVERIFY2(warned.contains(QStringLiteral("it is a named pipe, not a regular file")),
+             qPrintable(warned));
 }
 
 QTEST_MAIN(TestPrinting)

@@ -213,6 +213,19 @@ void TestUncertaintyForm::CopyAndSaveAsCsvGiveTheShownStatement()
     QVERIFY2(m_fixture.Prompts().Last().Text.contains(QStringLiteral("named pipe")),
              qPrintable(m_fixture.Prompts().Last().Text));
     QVERIFY(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+    // A write-protected file is left as it was, whoever runs the window.
+    const QString kept = m_fixture.Path(QStringLiteral("Results/kept.csv"));
+    {
+        QFile file(kept);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("old\n") == 4);
+    }
+    QVERIFY(QFile::setPermissions(kept, QFile::ReadOwner | QFile::ReadGroup));
+    m_fixture.Prompts().AnswerSaveFile(kept);
+    m_fixture.Prompts().ExpectError();
+    QTest::mouseClick(window.SaveButton, Qt::LeftButton);
+    QVERIFY2(m_fixture.Prompts().Last().Text.contains(kept + QStringLiteral(" is write-protected")),
+             qPrintable(m_fixture.Prompts().Last().Text));
+    QCOMPARE(MainFormFixture::ReadFile(kept), QByteArray("old\n"));
     const QString link = m_fixture.Path(QStringLiteral("Results/link.csv"));
     QVERIFY(QFile::link(path, link));
     QVERIFY(QFile::remove(path));

@@ -1,13 +1,17 @@
 #include "cli/CliOptions.h"
+#include "cli/GuardedMain.h"
 #include "cli/ResultsJson.h"
 #include "files/PrintableText.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -405,6 +409,88 @@ TEST_F(Cli, WrongUsageExitsTwo)
     EXPECT_EQ(help.Out, CliUsage());
 }
 
+TEST_F(Cli, HelpAndVersionAnswerAloneWhateverFollows)
+{
+    struct Case
+    {
+        const char* arguments;
+        std::string out;
+    };
+    const std::string version = std::string("tulve-cli ") + TULVE_VERSION + "\n";
+    const Case cases[] = {
+        {"--version", version},
+        {"--version --bogus no-such.prj", version},
+        {"--factor 2 --version", version},
+        {"-h", CliUsage()},
+        {"--help --version", CliUsage()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const Outcome run = Call(c.arguments);
+        EXPECT_EQ(run.Status, 0);
+        EXPECT_EQ(run.Out, c.out);
+        EXPECT_EQ(run.Err, "");
+    }
+    // Wrong usage before the answer is still wrong usage.
+    EXPECT_EQ(Call("--bogus --version").Status, 2);
+    EXPECT_EQ(Call("--factor --version x.prj").Status, 2);
+}
+
+// A survey whose sampling level has almost no effective degrees of freedom,
+// where a t quantile can overflow: a statement, or one message, never an abort.
+TEST_F(Cli, StatementOnNearlyNoDegreesOfFreedomNeverAborts)
+{
+    const auto file = Fixture("survey.prj", "8\n2\n2\n"
+                                            "S1 96.2 94.5 100.0 102.6\n"
+                                            "S2 99.0 99.5 103.2 96.7\n"
+                                            "S3 102.2 103.9 103.3 102.9\n"
+                                            "S4 95.1 98.6 97.9 103.6\n"
+                                            "S5 91.3 100.7 92.1 103.3\n"
+                                            "S6 97.5 100.3 104.7 108.5\n"
+                                            "S7 95.1 100.6 90.4 99.1\n"
+                                            "S8 96.6 103.3 99.5 100.5\n");
+    for (const char* format : {"report", "json"}) {
+        SCOPED_TRACE(format);
+        const Outcome run = Call("--uncertainty --bootstrap 0 --format " + std::string(format) +
+                                 " '" + file.string() + "'");
+        ASSERT_TRUE(run.Status == 0 || run.Status == 1) << run.Status << run.Err;
+        if (run.Status == 1) {
+            EXPECT_EQ(run.Out, "");
+            EXPECT_EQ(run.Err.rfind("tulve-cli: ", 0), 0u) << run.Err;
+            EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+        }
+    }
+}
+
+TEST(GuardedMain, AnyExceptionIsOneLineAndExitOne)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<int()> body;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a normal end", [] { return 2; }, 2, ""},
+        {"a library's error",
+         []() -> int { throw std::overflow_error("Error in function f: Overflow Error"); }, 1,
+         "tulve-cli: the run could not be completed: Error in function f: Overflow Error\n"},
+        {"a reason over two lines", []() -> int { throw std::runtime_error("one\ntwo"); }, 1,
+         "tulve-cli: the run could not be completed: one\\x0Atwo\n"},
+        {"memory running out", []() -> int { throw std::bad_alloc(); }, 1,
+         "tulve-cli: out of memory: the design is too large for this computer\n"},
+        {"not an exception", []() -> int { throw 42; }, 1,
+         "tulve-cli: the run could not be completed: an unexpected error\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ostringstream errors;
+        EXPECT_EQ(RunGuardedMain(c.body, errors), c.status);
+        EXPECT_EQ(errors.str(), c.message);
+    }
+}
+
 TEST_F(Cli, UncertaintyTableFollowsTheUnchangedReport)
 {
     const Outcome plain = Call("'" + kLakeLead + "'");
@@ -550,32 +636,88 @@ TEST_F(Cli, ChartIsTheSameWhateverTheShellLocale)
     EXPECT_EQ(charts[0], charts[1]);
 }
 
-TEST_F(Cli, UnwritableChartExitsOne)
+TEST_F(Cli, UnwritableChartExitsOneAndKeepsWhatWasThere)
 {
-    const Outcome run =
-        Call("--chart '" + (m_dir / "no-folder" / "pie.png").string() + "' '" + kWorked + "'");
-    EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Out, "");
-    EXPECT_NE(run.Err.find("Cannot write chart file"), std::string::npos) << run.Err;
-    EXPECT_NE(run.Err.find("No such file or directory"), std::string::npos) << run.Err;
-    // A named pipe is neither replaced nor waited on.
-    const auto pipe = m_dir / "pipe.svg";
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
-    const Outcome piped = Call("--chart '" + pipe.string() + "' '" + kWorked + "'");
-    EXPECT_EQ(piped.Status, 1);
-    EXPECT_EQ(piped.Err, "tulve-cli: Cannot write chart file " + pipe.string() +
-                             ": it is a named pipe, not a regular file\n");
-    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
-
-    // Cut short at a few kilobytes, as on a full disk: the old chart stays.
-    const auto chart = Fixture("chart.svg", "an old chart\n");
-    const Outcome cut =
-        Call("--chart '" + chart.string() + "' '" + kWorked + "'", "trap '' XFSZ; ulimit -f 8;");
-    EXPECT_EQ(cut.Status, 1);
-    EXPECT_EQ(cut.Out, "");
-    EXPECT_EQ(cut.Err,
-              "tulve-cli: Cannot write chart file " + chart.string() + ": File too large\n");
-    EXPECT_EQ(ReadFile(chart), "an old chart\n");
+    struct Case
+    {
+        const char* name;
+        std::function<bool(const std::filesystem::path&)> setUp; // false: not possible here
+        std::string reason;
+        bool reportPrinted = false; // the failure shows only once the chart is written
+        std::string shell = {};
+        std::string redirect = {};
+        const char* file = "pie.svg";
+    };
+    namespace fs = std::filesystem;
+    const auto chart = m_dir / "pie.svg";
+    const std::string report = ReadFile(TULVE_TEST_DATA_DIR "/worked-2x2x2.report");
+    const Case cases[] = {
+        {"a missing folder", [](const fs::path&) { return true; },
+         "Cannot write chart file " + (m_dir / "no-folder" / "pie.svg").string() +
+             ": No such file or directory",
+         false, "", "", "no-folder/pie.svg"},
+        // Neither replaced nor waited on.
+        {"a named pipe", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0644) == 0; },
+         "Cannot write chart file " + chart.string() + ": it is a named pipe, not a regular file"},
+        {"a write-protected chart (0444)",
+         [](const fs::path& p) {
+             std::ofstream(p) << "an old chart\n";
+             return ::chmod(p.c_str(), 0444) == 0;
+         },
+         "Cannot write chart file " + chart.string() + ": " + chart.string() +
+             " is write-protected"},
+        {"a folder", [](const fs::path& p) { return fs::create_directory(p); },
+         "Cannot write chart file " + chart.string() + ": it is a folder"},
+        {"a link to /dev/full",
+         [](const fs::path& p) {
+             fs::create_symlink("/dev/full", p);
+             return fs::is_character_file("/dev/full");
+         },
+         "Cannot write chart file " + chart.string() +
+             ": it is a link to /dev/full, which is a device, not a regular file"},
+        // Cut short at a few kilobytes, as on a full disk.
+        {"a disk that fills up",
+         [](const fs::path& p) {
+             std::ofstream(p) << "an old chart\n";
+             return true;
+         },
+         "Cannot write chart file " + chart.string() + ": File too large", true,
+         "trap '' XFSZ; ulimit -f 8;"},
+        // Standard output fails first: the chart is not even begun.
+        {"standard output on a full disk",
+         [](const fs::path& p) {
+             std::ofstream(p) << "an old chart\n";
+             return fs::is_character_file("/dev/full");
+         },
+         "cannot write to standard output: No space left on device", false, "", ">/dev/full"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        const fs::path target = m_dir / c.file;
+        if (!c.setUp(target)) {
+            std::cout << "[ SKIPPED  ] " << c.name << ": cannot be set up here\n";
+            continue;
+        }
+        const fs::file_type type = fs::symlink_status(target).type();
+        const bool regular = type == fs::file_type::regular;
+        const std::string before = regular ? ReadFile(target) : std::string();
+        const auto mode = fs::symlink_status(target).permissions();
+        const Outcome run =
+            Call("--chart '" + target.string() + "' '" + kWorked + "'", c.shell, c.redirect);
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Err, "tulve-cli: " + c.reason + "\n");
+        EXPECT_EQ(run.Out, c.reportPrinted ? report : "");
+        EXPECT_EQ(fs::symlink_status(target).type(), type);
+        EXPECT_EQ(fs::symlink_status(target).permissions(), mode);
+        if (regular) {
+            EXPECT_EQ(ReadFile(target), before);
+        }
+        for (const auto& entry : fs::directory_iterator(m_dir))
+            EXPECT_EQ(entry.path().filename().string().find(".tulve-save-"), std::string::npos)
+                << entry.path();
+    }
 
     const Outcome gif = Call("--chart pie.gif '" + kWorked + "'");
     EXPECT_EQ(gif.Status, 2);
@@ -609,6 +751,37 @@ TEST(CliOptions, ParsesEveryOption)
     EXPECT_EQ(statement->Resamples, 0);
     EXPECT_EQ(statement->Seed, UINT64_MAX);
     EXPECT_EQ(statement->Threads, 2);
+}
+
+TEST(CliOptions, HelpListsEveryOptionOfTheTableWithItsValue)
+{
+    const std::string usage = CliUsage();
+    for (const CliOption& option : CliOptionTable()) {
+        SCOPED_TRACE(std::string(option.Name));
+        for (const CliHelpRow& row : option.Help) {
+            std::string label = "\n  " + std::string(option.Name);
+            if (!row.Argument.empty())
+                label += " " + std::string(row.Argument);
+            EXPECT_NE(usage.find(label + " "), std::string::npos);
+        }
+        if (!option.AnswersAlone) {
+            std::string synopsis = "[" + std::string(option.Name);
+            if (option.TakesValue())
+                synopsis += " " + std::string(option.Synopsis);
+            EXPECT_NE(usage.find(synopsis + "]"), std::string::npos);
+        }
+        // A value option accepts "--name=VALUE" as well; a flag refuses it.
+        std::string error;
+        const std::string joined = std::string(option.Name) + "=1";
+        EXPECT_EQ(ParseCliOptions({joined, "--uncertainty", "x.prj"}, error).has_value() ||
+                      error.rfind("unknown option", 0) != 0,
+                  option.TakesValue())
+            << error;
+    }
+    // No line of the help is wider than a terminal.
+    std::istringstream lines(usage);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(line.size(), 88u) << line;
 }
 
 } // namespace

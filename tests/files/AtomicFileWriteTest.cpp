@@ -1,9 +1,11 @@
 #include "files/AtomicFileWrite.h"
 #include "files/ProjectFile.h"
+#include "files/TemporaryFileRegistry.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -13,6 +15,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace tulve {
@@ -240,6 +243,36 @@ TEST_F(AtomicFileWrite, LinksAreWrittenThroughAndOtherFilesRefused)
          [&](const fs::path&) { return fs::create_directory(target); },
          "it is a folder",
          {}},
+        // Judged by the owner's write bit, so that the superuser too leaves a
+        // read-only file alone.
+        {"the file is read-only (0444)",
+         [&](const fs::path&) {
+             Put(target, "old\n",
+                 fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+             return true;
+         },
+         target.string() + " is write-protected",
+         [&](const fs::path&) { EXPECT_EQ(Contents(target), "old\n"); }},
+        {"the file is writable by its group only (0464)",
+         [&](const fs::path&) {
+             Put(target, "old\n",
+                 fs::perms::owner_read | fs::perms::group_read | fs::perms::group_write |
+                     fs::perms::others_read);
+             return true;
+         },
+         target.string() + " is write-protected",
+         [&](const fs::path&) { EXPECT_EQ(Contents(target), "old\n"); }},
+        {"the file links to a read-only file",
+         [&](const fs::path& d) {
+             Put(d / "real.prj", "old\n", fs::perms::owner_read);
+             fs::create_symlink("real.prj", target);
+             return true;
+         },
+         (m_dir / "real.prj").string() + " is write-protected",
+         [&](const fs::path& d) {
+             EXPECT_EQ(Contents(d / "real.prj"), "old\n");
+             EXPECT_EQ(kind(target), fs::file_type::symlink);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -258,6 +291,46 @@ TEST_F(AtomicFileWrite, LinksAreWrittenThroughAndOtherFilesRefused)
         }
         if (c.check)
             c.check(m_dir);
+        EXPECT_TRUE(NoTemporaryLeft());
+    }
+}
+
+TEST_F(AtomicFileWrite, SaveEndedBySignalLeavesNoTemporaryFile)
+{
+    struct Case
+    {
+        int signal;
+        bool ignored; // ignored before the handlers are installed, as by nohup
+    };
+    const Case cases[] = {{SIGINT, false}, {SIGTERM, false}, {SIGHUP, false}, {SIGHUP, true}};
+    const auto path = m_dir / "survey.prj";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.ignored ? ", ignored" : ""));
+        Put(path, "precious\n");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (c.ignored)
+                std::signal(c.signal, SIG_IGN);
+            TemporaryFileRegistry::RemoveOnSignals();
+            // Half the data written, as when the user presses Ctrl+C mid-save.
+            const WriteStatus status = WriteFileAtomically(path, [&](std::ostream& out) {
+                out << std::string(100000, 'x') << std::flush;
+                ::raise(c.signal);
+                out << "end\n";
+            });
+            ::_exit(status ? 3 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (c.ignored) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            EXPECT_EQ(Contents(path), std::string(100000, 'x') + "end\n");
+        } else {
+            // Ended by the signal itself, so that a shell sees how it ended.
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+            EXPECT_EQ(Contents(path), "precious\n");
+        }
         EXPECT_TRUE(NoTemporaryLeft());
     }
 }

@@ -35,6 +35,8 @@ TEST(LocaleDecimal, ReadsTheLocalesSpellingAndRefusesAnyOther)
         {"the locale's minus", u"\u22121,5", &kSwedish, -1.5},
         {"the locale's exponential", u"2,5\u00D710^3", &kSwedish, 2500.0},
         {"an ASCII e beside it", u"2,5e3", &kSwedish, 2500.0},
+        {"U+2212 where the locale writes a hyphen", u"\u22121,5", &kGerman, -1.5},
+        {"lower-case exponential", u"1,5e3", &kGerman, 1500.0},
         {"seventy digits", u"1." + std::u16string(68, u'0') + u"1", &kEnglish, 1.0},
         {"tiny", u"1e-300", &kEnglish, 1e-300},
         // Refused.

@@ -32,5 +32,36 @@ TEST(PrintableText, NamesStayOneLineOfWellFormedText)
     }
 }
 
+TEST(PrintableText, TokensKeepTheirLettersAndAreShortenedByCharacters)
+{
+    struct Case
+    {
+        std::string token;
+        std::string shown;
+    };
+    const std::string forty(40, 'x');
+    const std::string ae = "\xC3\x85"; // Å
+    std::string fortyAe;
+    for (int i = 0; i < 40; ++i)
+        fortyAe += ae;
+    const Case cases[] = {
+        {ae, ae},
+        {"S\xC3\xB8r-2", "S\xC3\xB8r-2"},
+        {"12,5\r", "12,5\\x0D"},
+        {"\xE9t\xE9", "\\xE9t\\xE9"},
+        {forty, forty},
+        {forty + "y", forty + "..."},
+        // Forty two-byte letters are forty characters, and the forty-first is
+        // left out whole.
+        {fortyAe, fortyAe},
+        {fortyAe + ae, fortyAe + "..."},
+        {std::string(39, 'x') + "\t\t", std::string(39, 'x') + "\\x09..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.token);
+        EXPECT_EQ(Printable(c.token), c.shown);
+    }
+}
+
 } // namespace
 } // namespace tulve

@@ -293,13 +293,15 @@ TEST(TokenReader, ReadErrorAfterTheLastSiteIsNoCompleteProject)
 
 TEST(TokenReader, LineNumbersGoBeyondTwoToThe31)
 {
-    // 2^31 + 5 line ends before the bad token: a 32-bit counter has wrapped.
-    const std::uint64_t lines = (std::uint64_t{1} << 31) + 5;
-    Source newlines('\n', lines, "x");
-    std::istream in(&newlines);
-    const auto read = ReadProjectFile(in, "long.prj");
+    // The rest of a file whose first 2^31 - 3 lines were read: 8 line ends
+    // before the bad token take the count past 2^31, where a 32-bit counter
+    // has wrapped.
+    const std::int64_t first = (std::int64_t{1} << 31) - 2;
+    std::istringstream in("\n\n\n\n\n\n\n\nx");
+    TokenReader tokens(in, first);
+    const auto read = ReadProjectFile(tokens, "long.prj");
     ASSERT_FALSE(read);
-    EXPECT_EQ(read.error().Line, static_cast<std::int64_t>(lines) + 1);
+    EXPECT_EQ(read.error().Line, first + 8);
     EXPECT_EQ(read.error().Message, "long.prj: line 2147483654: expected the number of sites (a "
                                     "whole number from 2 to 32000), found \"x\".");
 }

@@ -3,11 +3,16 @@
 #include <QtTest>
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtEndian>
 
 #include <climits>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "AviFixture.h"
 
@@ -111,6 +116,8 @@ private Q_SLOTS:
     void survivesTruncationAndCorruption_data();
     void survivesTruncationAndCorruption();
     void shippedClipFitsTheAnimationArea();
+    void onlyARegularFileOfBoundedSizeIsRead_data();
+    void onlyARegularFileOfBoundedSizeIsRead();
 };
 
 void MediaAviTest::paletteAndRowOrder_data()
@@ -453,6 +460,73 @@ void MediaAviTest::shippedClipFitsTheAnimationArea()
         QCOMPARE(frame.pixel(99, 49), kWhite);
     }
     QVERIFY(clip.Frame(0) != clip.Frame(31));
+}
+
+void MediaAviTest::onlyARegularFileOfBoundedSizeIsRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::addRow("a clip of its own") << "clip" << QString();
+    QTest::addRow("link to a clip") << "link to clip" << QString();
+    // Reading /dev/zero never ends; opening a pipe waits for a writer.
+    QTest::addRow("link to /dev/zero") << "link to /dev/zero"
+                                       << "is not a regular file";
+    QTest::addRow("named pipe") << "pipe"
+                                << "is not a regular file";
+    QTest::addRow("link to a named pipe") << "link to pipe"
+                                          << "is not a regular file";
+    QTest::addRow("folder") << "folder"
+                            << "is not a regular file";
+    QTest::addRow("one byte over 64 MiB") << "large"
+                                          << "is larger than 64 MiB";
+    QTest::addRow("missing") << "missing"
+                             << "cannot open";
+}
+
+void MediaAviTest::onlyARegularFileOfBoundedSizeIsRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Tav.avi"));
+    const QString aside = dir.filePath(QStringLiteral("aside"));
+    auto writeClip = [](const QString& to) {
+        QFile file(to);
+        return file.open(QIODevice::WriteOnly) && file.write(AviFixture().Write()) > 0;
+    };
+    auto makePipe = [](const QString& at) {
+        return ::mkfifo(QFile::encodeName(at).constData(), 0600) == 0;
+    };
+    if (kind == "clip") {
+        QVERIFY(writeClip(path));
+    } else if (kind == "link to clip") {
+        QVERIFY(writeClip(aside));
+        QVERIFY(QFile::link(aside, path));
+    } else if (kind == "link to /dev/zero") {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else if (kind == "pipe") {
+        QVERIFY(makePipe(path));
+    } else if (kind == "link to pipe") {
+        QVERIFY(makePipe(aside));
+        QVERIFY(QFile::link(aside, path));
+    } else if (kind == "folder") {
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Tav.avi")));
+    } else if (kind == "large") {
+        // A sparse file: the size is checked before anything is read.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(AviFixture().Write()) > 0);
+        QVERIFY(file.resize(AviClip::kMaxFileBytes + 1));
+    }
+
+    AviClip clip;
+    QVERIFY(clip.LoadData(AviFixture().Write()));
+    QString error;
+    const bool loaded = clip.Load(path, &error);
+    QCOMPARE(loaded, reason.isEmpty());
+    QCOMPARE(clip.IsEmpty(), !loaded);
+    if (!loaded)
+        QVERIFY2(error.contains(reason) && error.contains(path), qPrintable(error));
 }
 
 QTEST_MAIN(MediaAviTest)

@@ -1,6 +1,7 @@
 #!/bin/sh
 # `DESTDIR=... cmake --install` gives the programs, the guide, the clip, the
-# desktop entry, the icons and the manual page; the entry is valid.
+# desktop entry, the icons, the manual pages, the copyright and the changelog;
+# the entry is valid.
 #   installed-tree-test.sh BUILD_DIR
 set -eu
 build=$1
@@ -15,9 +16,15 @@ for program in tulve tulve-cli tulve-start; do
 done
 for file in share/tulve/TulveHelp.pdf share/tulve/Tav.avi share/tulve/examples/worked-2x2x2.prj \
     share/applications/tulve.desktop \
-    share/man/man1/tulve-cli.1.gz share/icons/hicolor/scalable/apps/tulve.svg; do
+    share/icons/hicolor/scalable/apps/tulve.svg share/doc/tulve/copyright; do
     [ -s "$root/$file" ] || fail "no $file"
 done
+for file in share/man/man1/tulve.1.gz share/man/man1/tulve-cli.1.gz \
+    share/man/man1/tulve-start.1.gz share/doc/tulve/changelog.gz; do
+    gzip -t "$root/$file" 2>/dev/null || fail "no $file, or not gzip"
+done
+zcat "$root/share/doc/tulve/changelog.gz" | head -n 1 | grep -q '^tulve (.*) unstable; urgency=' ||
+    fail "the changelog does not open with an entry"
 for size in 16 22 24 32 48 64 128 256; do
     icon="$root/share/icons/hicolor/${size}x${size}/apps/tulve.png"
     [ -s "$icon" ] || fail "no icon of $size pixels"

@@ -1,6 +1,5 @@
 #include "ScriptedPrompts.h"
 
-#include <QDialog>
 #include <QtGlobal>
 
 namespace tulve {
@@ -51,6 +50,13 @@ void ScriptedPrompts::AnswerQuestion(bool yes)
     Script(Answer(PromptKind::Question, yes));
 }
 
+void ScriptedPrompts::CancelQuestion()
+{
+    Answer answer(PromptKind::Question, false);
+    answer.Cancel = true;
+    Script(std::move(answer));
+}
+
 void ScriptedPrompts::AnswerOpenFile(std::optional<QString> path)
 {
     Script(Answer(PromptKind::OpenFile, path.has_value(), path.value_or(QString())));
@@ -78,25 +84,6 @@ void ScriptedPrompts::AnswerFont(std::optional<QFont> font)
     Answer answer(PromptKind::Font, font.has_value());
     answer.Font = font.value_or(QFont());
     Script(std::move(answer));
-}
-
-void ScriptedPrompts::AnswerPrint(bool ok, PrinterChoice choose)
-{
-    Answer answer(PromptKind::Print, ok);
-    answer.ChoosePrinter = std::move(choose);
-    Script(std::move(answer));
-}
-
-void ScriptedPrompts::AnswerPrintSetup(bool ok, PrinterChoice choose)
-{
-    Answer answer(PromptKind::PrintSetup, ok);
-    answer.ChoosePrinter = std::move(choose);
-    Script(std::move(answer));
-}
-
-void ScriptedPrompts::ExpectModal()
-{
-    Script(Answer(PromptKind::Modal));
 }
 
 void ScriptedPrompts::CancelStep()
@@ -155,7 +142,23 @@ void ScriptedPrompts::Notice(const QString& text)
 bool ScriptedPrompts::Question(const QString& text)
 {
     const std::optional<Answer> answer = Take(AskedPrompt(PromptKind::Question, text));
+    if (answer && answer->Cancel) {
+        m_unexpected
+            << QStringLiteral("Cancel scripted for the question \"%1\", which has none").arg(text);
+        return false;
+    }
     return answer && answer->Accept;
+}
+
+QuestionAnswer ScriptedPrompts::QuestionWithCancel(const QString& text)
+{
+    AskedPrompt asked(PromptKind::Question, text);
+    asked.Cancellable = true;
+    const std::optional<Answer> answer = Take(std::move(asked));
+    // Unscripted, the question is called off: nothing is lost that way.
+    if (!answer || answer->Cancel)
+        return QuestionAnswer::Cancel;
+    return answer->Accept ? QuestionAnswer::Yes : QuestionAnswer::No;
 }
 
 void ScriptedPrompts::Error(const QString& text)
@@ -213,36 +216,6 @@ std::optional<QFont> ScriptedPrompts::Font(const QFont& preset)
     if (!answer || !answer->Accept)
         return std::nullopt;
     return answer->Font;
-}
-
-bool ScriptedPrompts::AnswerPrinter(PromptKind kind, QPrinter& printer)
-{
-    AskedPrompt asked(kind);
-    asked.Printer = &printer;
-    const std::optional<Answer> answer = Take(std::move(asked));
-    if (!answer || !answer->Accept)
-        return false;
-    if (answer->ChoosePrinter)
-        answer->ChoosePrinter(printer);
-    return true;
-}
-
-bool ScriptedPrompts::Print(QPrinter& printer)
-{
-    return AnswerPrinter(PromptKind::Print, printer);
-}
-
-bool ScriptedPrompts::PrintSetup(QPrinter& printer)
-{
-    return AnswerPrinter(PromptKind::PrintSetup, printer);
-}
-
-void ScriptedPrompts::ShowModal(QDialog& dialog)
-{
-    AskedPrompt asked(PromptKind::Modal);
-    asked.Caption = dialog.windowTitle();
-    asked.Dialog = dialog.objectName();
-    Take(std::move(asked));
 }
 
 } // namespace tulve

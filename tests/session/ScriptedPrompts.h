@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+class QPrinter;
+
 namespace tulve {
 
 enum class PromptKind
@@ -47,15 +49,18 @@ struct AskedPrompt
     QFont Font;
     QString Dialog;
     const QPrinter* Printer = nullptr;
+    bool Cancellable = false; // a question that offers Cancel beside Yes and No
 };
 
-// The prompts of the GUI tests: each prompt takes the next scripted answer,
-// which must be of its kind, and is recorded. A prompt that finds no answer of
+// The prompts of the session and window tests: each prompt takes the next
+// scripted answer, which must be of its kind, and is recorded. A prompt that finds no answer of
 // its kind is an unexpected prompt: it is answered No / Cancel, reported at
 // once as a warning and kept in Problems(), which every test checks when it
 // ends, together with answers that were scripted but never asked for.
-// No prompt ever opens a window.
-class ScriptedPrompts : public Prompts
+// No prompt ever opens a window. The window's own prompts (print dialogs, modal
+// dialogs) are added by ScriptedWindowPrompts in tests/app, which alone needs
+// Qt Widgets.
+class ScriptedPrompts : public virtual Prompts
 {
 public:
     ScriptedPrompts() = default;
@@ -63,17 +68,14 @@ public:
     void ExpectNotice();
     void ExpectError();
     void AnswerQuestion(bool yes);
+    // Cancel (or Esc) for a question that offers it; any other question
+    // taking this answer is a mismatch of the script.
+    void CancelQuestion();
     void AnswerOpenFile(std::optional<QString> path);
     void AnswerSaveFile(std::optional<QString> path);
     void AnswerInputQuery(std::optional<QString> text);
     void AnswerColour(std::optional<QColor> colour);
     void AnswerFont(std::optional<QFont> font);
-    // `choose` stands for what the user sets in the dialog (a printer, a PDF
-    // file, the paper); it runs on the dialog's printer before OK.
-    using PrinterChoice = std::function<void(QPrinter&)>;
-    void AnswerPrint(bool ok, PrinterChoice choose = {});
-    void AnswerPrintSetup(bool ok, PrinterChoice choose = {});
-    void ExpectModal();
     // The user presses Cancel on the progress of the next step, before it
     // does any of its work. Steps without such an answer run to their end
     // and are not prompts: they are only listed in Steps().
@@ -92,6 +94,7 @@ public:
 
     void Notice(const QString& text) override;
     bool Question(const QString& text) override;
+    QuestionAnswer QuestionWithCancel(const QString& text) override;
     void Error(const QString& text) override;
     std::optional<QString> OpenFile(const FileDialogRequest& request) override;
     std::optional<QString> SaveFile(const FileDialogRequest& request) override;
@@ -99,12 +102,13 @@ public:
                                       const QString& text) override;
     std::optional<QColor> Colour(const QColor& preset) override;
     std::optional<QFont> Font(const QFont& preset) override;
-    bool Print(QPrinter& printer) override;
-    bool PrintSetup(QPrinter& printer) override;
-    void ShowModal(QDialog& dialog) override;
     bool AwaitStep(const QString& label, BackgroundStep& step) override;
 
-private:
+protected:
+    // `choose` stands for what the user sets in a print dialog (a printer, a
+    // PDF file, the paper); it runs on the dialog's printer before OK.
+    using PrinterChoice = std::function<void(QPrinter&)>;
+
     struct Answer
     {
         explicit Answer(PromptKind kind, bool accept = true, QString text = {})
@@ -113,18 +117,19 @@ private:
 
         PromptKind Kind;
         bool Accept;
+        bool Cancel = false;
         QString Text;
         QColor Colour;
         QFont Font;
         PrinterChoice ChoosePrinter;
     };
 
-    bool AnswerPrinter(PromptKind kind, QPrinter& printer);
     void Script(Answer answer) { m_script.push_back(std::move(answer)); }
     // Records the prompt and takes the next answer; nothing if it is not of
     // this kind (that answer then stays for the prompt it was meant for).
     std::optional<Answer> Take(AskedPrompt asked);
 
+private:
     std::deque<Answer> m_script;
     QList<AskedPrompt> m_asked;
     QStringList m_unexpected;

@@ -14,46 +14,10 @@ Q_DECLARE_METATYPE(tulve::Page)
 
 namespace {
 
-const struct
-{
-    const char* Name;
-    bool CommandStates::*State;
-} kItems[] = {
-    {"FileNew", &CommandStates::FileNew},
-    {"FileOpen", &CommandStates::FileOpen},
-    {"FileSave", &CommandStates::FileSave},
-    {"FileSaveAs", &CommandStates::FileSaveAs},
-    {"FilePrintSetup", &CommandStates::FilePrintSetup},
-    {"FilePrint", &CommandStates::FilePrint},
-    {"FileClose", &CommandStates::FileClose},
-    {"FileExit", &CommandStates::FileExit},
-    {"EditUndo", &CommandStates::EditUndo},
-    {"EditCut", &CommandStates::EditCut},
-    {"EditCopy", &CommandStates::EditCopy},
-    {"EditPaste", &CommandStates::EditPaste},
-    {"EditSelectAll", &CommandStates::EditSelectAll},
-    {"RunRun", &CommandStates::RunRun},
-    {"ToolsImport", &CommandStates::ToolsImport},
-    {"ToolsExport", &CommandStates::ToolsExport},
-    {"ToolsChartOptions", &CommandStates::ToolsChartOptions},
-    {"SetProportionofOutliers1", &CommandStates::SetProportionofOutliers1},
-    {"HelpContents", &CommandStates::HelpContents},
-    {"HelpAbout", &CommandStates::HelpAbout},
-    {"FileNewButton", &CommandStates::FileNewButton},
-    {"FileOpenButton", &CommandStates::FileOpenButton},
-    {"CloseButton", &CommandStates::CloseButton},
-    {"FileSaveButton", &CommandStates::FileSaveButton},
-    {"FilePrintButton", &CommandStates::FilePrintButton},
-    {"RunButton", &CommandStates::RunButton},
-    {"ChartOptionsButton", &CommandStates::ChartOptionsButton},
-    {"HelpButton", &CommandStates::HelpButton},
-    {"ToolBar2Separators", &CommandStates::ToolBar2Separators},
-};
-
 QStringList EnabledNames(const CommandStates& states)
 {
     QStringList names;
-    for (const auto& item : kItems)
+    for (const tulve::CommandField& item : tulve::CommandFields())
         if (states.*item.State)
             names << QLatin1String(item.Name);
     names.sort();
@@ -74,7 +38,8 @@ const QStringList kWorkingAlways = {"FileNew",
                                     "FileSaveButton",
                                     "HelpButton",
                                     "ToolBar2Separators",
-                                    "SetProportionofOutliers1"};
+                                    "SetProportionofOutliers1",
+                                    "ToolsUncertaintyStatement"};
 const QStringList kOpen = {"FileOpen", "FileOpenButton"};
 const QStringList kRun = {"RunRun", "RunButton"};
 const QStringList kPrint = {"FilePrint", "FilePrintSetup", "FilePrintButton"};

@@ -227,6 +227,8 @@ private Q_SLOTS:
     void ResultsAndChartFilesLeaveModelModified();
     void SaveAfterNewNamesTheBlankCellAndWritesNothing();
     void FailedWriteKeepsNameAndOldFile();
+    void WriteProtectedFileIsRefusedAndKept_data();
+    void WriteProtectedFileIsRefusedAndKept();
     void ResultsFileKeepsLinksAndRefusesPipes();
     void ReferenceTooLongToReadBackIsNotWritten_data();
     void ReferenceTooLongToReadBackIsNotWritten();
@@ -397,7 +399,7 @@ void TestProjectSession::ModifiedModelIsOfferedForSaving_data()
     QTest::addColumn<Command>("command");
     QTest::addColumn<Page>("tab");
     QTest::addColumn<bool>("named"); // a project file is known
-    QTest::addColumn<int>("answer"); // 0 No, 1 Yes, 2 Yes and Save As cancelled
+    QTest::addColumn<int>("answer"); // 0 No, 1 Yes, 2 Yes and Save As cancelled, 3 Cancel
     QTest::addColumn<bool>("goesOn");
 
     const Command newModel = &ProjectSession::FileNewClick;
@@ -411,6 +413,8 @@ void TestProjectSession::ModifiedModelIsOfferedForSaving_data()
     QTest::addRow("Open, No") << open << Page::Data << true << 0 << true;
     QTest::addRow("Open, Yes saves") << open << Page::Data << true << 1 << true;
     QTest::addRow("Open, Save As cancelled") << open << Page::Data << false << 2 << false;
+    QTest::addRow("New, Cancel") << newModel << Page::Data << true << 3 << false;
+    QTest::addRow("Open, Cancel") << open << Page::Data << false << 3 << false;
 }
 
 void TestProjectSession::ModifiedModelIsOfferedForSaving()
@@ -431,8 +435,11 @@ void TestProjectSession::ModifiedModelIsOfferedForSaving()
     f.Type(kSurvey);
     f.Window.Active = tab;
 
-    f.Prompts.AnswerQuestion(answer != 0);
-    if (answer != 0 && !named)
+    if (answer == 3)
+        f.Prompts.CancelQuestion();
+    else
+        f.Prompts.AnswerQuestion(answer != 0);
+    if ((answer == 1 || answer == 2) && !named)
         f.Prompts.AnswerSaveFile(answer == 1 ? std::optional<QString>(f.Path("Projects/survey1"))
                                              : std::nullopt);
     if (goesOn && command == &ProjectSession::FileOpenClick)
@@ -441,9 +448,11 @@ void TestProjectSession::ModifiedModelIsOfferedForSaving()
     QVERIFY(f.Run(command));
 
     QCOMPARE(f.Prompts.Asked().constFirst().Text, QStringLiteral("Save Changes to the Model?"));
+    QVERIFY(f.Prompts.Asked().constFirst().Cancellable);
     QCOMPARE(ReadFile(project) == kSurveyFile, answer == 1);
     const bool newDesign = goesOn && command == &ProjectSession::FileNewClick;
     QCOMPARE(f.Rows(), newDesign ? kBlankDesign : kSurvey);
+    QCOMPARE(f.Session->ModelModified(), !newDesign && answer != 1);
     QCOMPARE(f.Prompts.Problems(), QStringList());
 }
 
@@ -537,6 +546,76 @@ void TestProjectSession::FailedWriteKeepsNameAndOldFile()
     QCOMPARE(ReadFile(project), kSurveyFile);
     QVERIFY(f.Session->ModelModified());
     QCOMPARE(f.Prompts.Problems(), QStringList());
+}
+
+// Every save leaves a file its owner has made read-only alone, as editors do
+// (the superuser too), and the window goes on as if the save was not asked.
+void TestProjectSession::WriteProtectedFileIsRefusedAndKept_data()
+{
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<Page>("tab");
+    QTest::addColumn<QString>("name");
+
+    QTest::addRow("project, Save As")
+        << Command(&ProjectSession::FileSaveAsClick) << Page::Data << "Projects/kept.prj";
+    QTest::addRow("export") << Command(&ProjectSession::ToolsExportClick) << Page::Data
+                            << "kept.txt";
+    QTest::addRow("results") << Command(&ProjectSession::FileSaveAsClick) << Page::Results
+                             << "Results/kept.rsl";
+    QTest::addRow("chart") << Command(&ProjectSession::FileSaveAsClick) << Page::Chart
+                           << "Results/kept.bmp";
+}
+
+void TestProjectSession::WriteProtectedFileIsRefusedAndKept()
+{
+    QFETCH(Command, command);
+    QFETCH(Page, tab);
+    QFETCH(QString, name);
+    SessionFixture f;
+    const QString project = f.Path("Projects/survey1.prj");
+    WriteFile(project, kSurveyFile);
+    f.Prompts.AnswerOpenFile(project);
+    QVERIFY(f.Run(&ProjectSession::FileOpenClick));
+    f.Grid.SetCell(1, 1, QStringLiteral("99"));
+    f.Session->DataGridSelectCell();
+    f.Window.Text = QStringLiteral("the report");
+    f.Series->AddSlice({"Geochemical", 60.0, {255, 0, 0}});
+    f.Window.Active = tab;
+
+    const QString path = f.Path(name);
+    WriteFile(path, "old\n");
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup;
+    QVERIFY(QFile::setPermissions(path, readOnly));
+    // What the current user may do is left out: the superuser may do anything.
+    const auto ownerGroupOther = [](const QString& file) {
+        return QFile::permissions(file) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+    };
+    f.Prompts.AnswerSaveFile(path);
+    f.Prompts.ExpectError();
+    QVERIFY(!f.Run(command));
+    const QString message = f.Prompts.Last().Text;
+    QVERIFY2(message.contains(path + QStringLiteral(" is write-protected")), qPrintable(message));
+    QCOMPARE(ReadFile(path), QByteArray("old\n"));
+    QCOMPARE(ownerGroupOther(path), readOnly);
+
+    QCOMPARE(f.Session->ProjectFile(), project);
+    QVERIFY(f.Session->ResultsFile().isEmpty());
+    QVERIFY(f.Session->ChartFile().isEmpty());
+    QCOMPARE(f.Window.Caption, QStringLiteral("TULVE - survey1.prj"));
+    QVERIFY(f.Session->ModelModified());
+    QCOMPARE(f.Prompts.Problems(), QStringList());
+
+    // Save over the project itself, once it is made read-only, is refused too.
+    if (tab == Page::Data) {
+        QVERIFY(QFile::setPermissions(project, readOnly));
+        f.Prompts.ExpectError();
+        QVERIFY(!f.Run(&ProjectSession::FileSaveClick));
+        QVERIFY2(f.Prompts.Last().Text.contains(project + QStringLiteral(" is write-protected")),
+                 qPrintable(f.Prompts.Last().Text));
+        QCOMPARE(ReadFile(project), kSurveyFile);
+        QVERIFY(f.Session->ModelModified());
+        QCOMPARE(f.Prompts.Problems(), QStringList());
+    }
 }
 
 // Results files are written as every other file: a named pipe in the file's
@@ -765,6 +844,11 @@ void TestProjectSession::ImportThatCannotBeReadChangesNothing_data()
     QTest::addRow("a word for a value")
         << QByteArray("A 1 2 3 4 5 6\nB 7 x 9 10 11 12\n") << "line 2";
     QTest::addRow("missing") << QByteArray() << "Nothing was imported.";
+    QTest::addRow("UTF-16") << QByteArray("A\0 \0"
+                                          "1\0 \0"
+                                          "2\0",
+                                          10)
+                            << "is UTF-16 text; save it as UTF-8 or plain text";
 }
 
 void TestProjectSession::ImportThatCannotBeReadChangesNothing()
@@ -829,31 +913,46 @@ void TestProjectSession::ImportOfMoreSitesSaysHowManyWereLeftOut()
 void TestProjectSession::CloseAsksOnceAndClosesTheModel_data()
 {
     QTest::addColumn<bool>("modified");
-    QTest::addColumn<int>("answer"); // 0 No, 1 Yes and Save As, 2 Yes and Save As cancelled
+    // 0 No, 1 Yes and Save As, 2 Yes and Save As cancelled, 3 Cancel
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
 
-    QTest::addRow("unmodified: no question") << false << 0;
-    QTest::addRow("No") << true << 0;
-    QTest::addRow("Yes with no project file") << true << 1;
-    QTest::addRow("Yes, Save As cancelled") << true << 2;
+    QTest::addRow("unmodified: no question") << false << 0 << true;
+    QTest::addRow("No") << true << 0 << true;
+    QTest::addRow("Yes with no project file") << true << 1 << true;
+    // Yes asked to keep the work: a save that does not happen keeps the model.
+    QTest::addRow("Yes, Save As cancelled") << true << 2 << false;
+    QTest::addRow("Cancel") << true << 3 << false;
 }
 
 void TestProjectSession::CloseAsksOnceAndClosesTheModel()
 {
     QFETCH(bool, modified);
     QFETCH(int, answer);
+    QFETCH(bool, closes);
     SessionFixture f;
     f.Window.Active = Page::Chart;
     if (modified) {
         f.Type(kSurvey);
-        f.Prompts.AnswerQuestion(answer != 0);
-        if (answer != 0)
+        if (answer == 3)
+            f.Prompts.CancelQuestion();
+        else
+            f.Prompts.AnswerQuestion(answer != 0);
+        if (answer == 1 || answer == 2)
             f.Prompts.AnswerSaveFile(answer == 1 ? std::optional<QString>(f.Path("Projects/kept"))
                                                  : std::nullopt);
     }
     QVERIFY(f.Run(&ProjectSession::FileCloseClick));
-    if (answer != 0)
+    if (answer == 1 || answer == 2)
         QCOMPARE(f.Prompts.Asked().at(1).File.Title, QStringLiteral("Save Project As"));
     QCOMPARE(QFile::exists(f.Path("Projects/kept.prj")), answer == 1);
+    if (!closes) {
+        QCOMPARE(f.Session->State(), SessionState::Working);
+        QVERIFY(f.Session->ModelModified());
+        QCOMPARE(f.Rows(), kSurvey);
+        QCOMPARE(f.Prompts.Problems(), QStringList());
+        return;
+    }
     QCOMPARE(f.Session->State(), SessionState::Closed);
     QVERIFY(!f.Session->ModelModified());
     QVERIFY(f.Session->ProjectFile().isEmpty());
