@@ -170,7 +170,8 @@ void DataGridModel::PutSiteAside(int site)
     if (!reference.isEmpty())
         m_asideTexts[ReferenceKey(site)] = std::move(reference);
     const auto width = static_cast<std::size_t>(ValueColumns());
-    const auto first = m_values.begin() + static_cast<std::ptrdiff_t>(site * width);
+    const auto first =
+        m_values.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(site) * width);
     const auto last = first + static_cast<std::ptrdiff_t>(width);
     // Only what the row holds is kept: an empty row comes back empty anyway.
     if (std::all_of(first, last, IsEmptyMark))
