@@ -5,6 +5,7 @@
 #include "analysis/AnalysisRun.h"
 #include "analysis/LogScaleData.h"
 #include "analysis/PrecisionCheck.h"
+#include "analysis/ResultsCsv.h"
 #include "analysis/ResultsReport.h"
 #include "analysis/RunNotice.h"
 #include "analysis/UncertaintyRun.h"
@@ -43,6 +44,8 @@ std::optional<tulve::UncertaintyStatement> Statement(const tulve::NestedDataset&
         request.Settings.Resamples = resamples;
     request.Settings.Seed = options.Seed.value_or(tulve::kDefaultBootstrapSeed);
     request.Settings.Threads = options.Threads;
+    request.Unit = options.Unit;
+    request.Target = options.Target;
     tulve::BootstrapProgress progress;
     if (::isatty(STDERR_FILENO)) {
         const char* what =
@@ -104,6 +107,11 @@ int Run(const std::vector<std::string>& arguments)
         return 2;
     }
 
+    if (!options->StatementPdfFile.empty() && !tulve::StatementPdfSupported(error)) {
+        Complain(error);
+        return 2;
+    }
+
     // A run delivers everything it was asked for or only a message: a chart
     // target that would be refused stops the run before any work is done,
     // and the chart is written only once standard output has taken the results,
@@ -111,6 +119,13 @@ int Run(const std::vector<std::string>& arguments)
     if (!options->ChartFile.empty()) {
         if (const auto refusal = tulve::WriteTargetRefusal(options->ChartFile)) {
             Complain("Cannot write chart file " + tulve::PrintableName(options->ChartFile) + ": " +
+                     *refusal);
+            return 1;
+        }
+    }
+    if (!options->StatementPdfFile.empty()) {
+        if (const auto refusal = tulve::WriteTargetRefusal(options->StatementPdfFile)) {
+            Complain("Cannot write " + tulve::PrintableName(options->StatementPdfFile) + ": " +
                      *refusal);
             return 1;
         }
@@ -175,6 +190,12 @@ int Run(const std::vector<std::string>& arguments)
         return status;
     if (!options->ChartFile.empty() &&
         !tulve::WriteResultsChart(slices, options->ChartFile, error)) {
+        Complain(error);
+        return 1;
+    }
+    if (!options->StatementPdfFile.empty() &&
+        !tulve::WriteStatementPdf({linearStatement, logStatement}, options->StatementPdfFile,
+                                  error)) {
         Complain(error);
         return 1;
     }
