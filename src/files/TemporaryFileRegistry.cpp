@@ -28,7 +28,7 @@ constexpr std::size_t kLongestPath = PATH_MAX;
 #endif
 PathChar g_path[kLongestPath];
 
-std::size_t Length(const char* path)
+[[maybe_unused]] std::size_t Length(const char* path)
 {
     return std::strlen(path);
 }
