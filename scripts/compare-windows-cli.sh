@@ -3,9 +3,9 @@
 # Linux tulve-cli prints: the report, JSON and CSV of the example projects and
 # of random designs, with and without the uncertainty statement.
 #   scripts/compare-windows-cli.sh LINUX_CLI WINDOWS_CLI [DESIGNS] [SEED]
-# With STATEMENT=examples the uncertainty statement is compared on the example
-# projects only (see README: its confidence limits may differ in the last
-# digit on random designs). WINE (default: wine64 on PATH, else Debian's /usr/lib/wine/wine64) and
+# With STATEMENT=examples the uncertainty statement's JSON, which has every
+# digit, is compared on the example projects only and its table on all (see
+# README: a confidence limit may differ in the 17th digit on random designs). WINE (default: wine64 on PATH, else Debian's /usr/lib/wine/wine64) and
 # WINEPREFIX are taken from the environment. Exits 1 at the first difference,
 # naming the file and the options and showing the first differing lines.
 set -euo pipefail
@@ -66,10 +66,11 @@ for file in "$(dirname "$0")"/../examples/*.prj "$work"/random-*.prj; do
     run_both "$file" --format "$format"
   done
   count=$((count + 1))
-  [[ ${STATEMENT:-all} == examples && $file == "$work"/* ]] && continue
   # The statement with its bootstrap, on a thread count of its own each time:
   # the same seed gives the same figures on any.
-  run_both "$file" --uncertainty --log --bootstrap 200 --seed $((count + 1)) \
-    --threads $((count % 4 + 1)) --format json
+  statement=(--uncertainty --log --bootstrap 200 --seed "$count" --threads $((count % 4 + 1)))
+  run_both "$file" "${statement[@]}"
+  [[ ${STATEMENT:-all} == examples && $file == "$work"/* ]] && continue
+  run_both "$file" "${statement[@]}" --format json
 done
 echo "tulve-cli.exe printed what tulve-cli prints on $count projects"
