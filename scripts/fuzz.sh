@@ -2,13 +2,13 @@
 # Fuzzes one reader with libFuzzer, under AddressSanitizer and
 # UndefinedBehaviorSanitizer, starting from its seeds in tests/fuzz/corpus:
 #   scripts/fuzz.sh TARGET [SECONDS] [libFuzzer options...]
-# TARGET is project_file, import_file, file_value or start_up_clip; SECONDS
-# defaults to 60.
+# TARGET is project_file, import_file, file_value, start_up_clip or
+# uncertainty_statement; SECONDS defaults to 60.
 # New inputs collect in build/fuzz/corpus/TARGET, findings in build/fuzz/.
 # JOBS limits the build's parallel jobs (default: all processors).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-target=${1:?usage: scripts/fuzz.sh project_file|import_file|file_value|start_up_clip [SECONDS] [options...]}
+target=${1:?usage: scripts/fuzz.sh project_file|import_file|file_value|start_up_clip|uncertainty_statement [SECONDS] [options...]}
 seconds=${2:-60}
 shift $(($# < 2 ? $# : 2))
 scripts/install-deps.sh --with-fuzz-tools

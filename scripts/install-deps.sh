@@ -11,10 +11,11 @@ packages=(
   clang-format
   desktop-file-utils
   fonts-liberation fonts-dejavu-core
+  poppler-utils
 )
 for option in "$@"; do
   case "$option" in
-    --with-display-tools) packages+=(xvfb xauth imagemagick poppler-utils) ;;
+    --with-display-tools) packages+=(xvfb xauth imagemagick) ;;
     # clang with its libFuzzer and sanitizer runtimes, for scripts/fuzz.sh only.
     --with-fuzz-tools) packages+=(clang libclang-rt-dev) ;;
     # lintian checks the Debian package that `cpack -G DEB` builds.

@@ -9,7 +9,9 @@ namespace tulve {
 //
 // Degrees of freedom may be fractional (Welch-Satterthwaite) and must be
 // positive and finite; probabilities lie strictly between 0 and 1. Anything
-// else throws std::domain_error.
+// else throws std::domain_error. A quantile beyond the range of a double (t
+// with far less than one degree of freedom) is returned as infinity, never
+// thrown: a caller tests std::isfinite.
 
 double ChiSquaredQuantileBelow(double p, double degrees);
 double ChiSquaredQuantileAbove(double q, double degrees);

@@ -2,9 +2,9 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
-#include <vector>
 
+#include "analysis/BootstrapIntervals.h"
+#include "analysis/BootstrapReplicates.h"
 #include "analysis/VarianceLevel.h"
 
 namespace tulve {
@@ -20,6 +20,15 @@ inline constexpr int kMaxJackknifeGroups = 2000;
 // Fewer sites than this make bootstrap intervals unreliable.
 inline constexpr int kBootstrapMinimumSites = 8;
 
+// The level per side at which the statement reads its bootstrap intervals,
+// for a nominal `alpha` per side: the expanded percentile interval
+// (Hesterberg 2015), Phi(-sqrt(n / (n - 1)) t(1 - alpha; n - 1)) for n sites,
+// which widens the intervals of few sites, where resampling sites makes them
+// too narrow, and hardly those of many: 0.0057 at 8 sites, 0.011 at 12, 0.020
+// at 40 for alpha = 0.025. The coverage study in bench/ chose it. Needs
+// sites >= 2 and 0 < alpha < 0.5.
+double CalibratedBootstrapAlpha(int sites, double alpha);
+
 struct BootstrapSettings
 {
     int Resamples = kDefaultBootstrapResamples; // at least 1
@@ -27,22 +36,6 @@ struct BootstrapSettings
     int Threads = 0; // 0: every core of the machine
 
     bool operator==(const BootstrapSettings&) const = default;
-};
-
-// Told how many of the analyses are done, on the thread that called
-// RunRobustBootstrap, at start, about every 50 ms and at the end; returning false
-// cancels the bootstrap.
-using BootstrapProgress = std::function<bool(long long done, long long total)>;
-
-// Limits on the robust s of one level; Defined is false when the method cannot
-// form them (BCa with every resample on one side of the estimate).
-struct BootstrapLimits
-{
-    bool Defined = false;
-    double Lower = 0.0;
-    double Upper = 0.0;
-
-    bool operator==(const BootstrapLimits&) const = default;
 };
 
 struct RobustBootstrapResult
@@ -55,6 +48,9 @@ struct RobustBootstrapResult
     std::array<double, kLevelCount> Estimate{}; // robust s of the data (ComponentDeviations)
     std::array<BootstrapLimits, kLevelCount> Percentile;
     std::array<BootstrapLimits, kLevelCount> Bca;
+    // The 1 - 2 alpha quantile: the upper limit of the one-sided interval
+    // [0, upper] of a component estimated as 0, at the same confidence.
+    std::array<BootstrapLimits, kLevelCount> OneSided;
     std::array<double, kLevelCount> Acceleration{};
     std::array<double, kLevelCount> ZeroShare{};
     double BoundShare = 0.0;
@@ -63,8 +59,9 @@ struct RobustBootstrapResult
 };
 
 // The robust analysis rerun on resamples of whole sites, drawn with
-// replacement, each site's block of samples and analyses kept intact; the
-// percentile and the BCa interval at `alpha` per side on each level's robust s.
+// replacement, each site's block of samples and analyses kept intact
+// (RunBootstrapReplicates); the percentile and the BCa interval at `alpha` per
+// side on each level's robust s (PercentileInterval, BcaInterval).
 // Resample b draws its sites from BootstrapStream(seed, b), so the result does
 // not depend on the number of threads. Requires at least 2 sites, samples and
 // analyses and a valid outlier factor (std::invalid_argument otherwise); BCa
@@ -74,9 +71,5 @@ RobustBootstrapResult RunRobustBootstrap(const NestedDataset& data, double outli
                                          float beta, double alpha,
                                          const BootstrapSettings& settings,
                                          const BootstrapProgress& progress = {});
-
-// The p-quantile of sorted values by linear interpolation between order
-// statistics (Hyndman and Fan's type 7): position (n - 1) p from 0.
-double SortedQuantile(const std::vector<double>& sorted, double p);
 
 } // namespace tulve

@@ -1,5 +1,9 @@
 #include "analysis/UncertaintyRun.h"
 
+#include <array>
+#include <cmath>
+#include <iomanip>
+#include <sstream>
 #include <stdexcept>
 
 #include "analysis/AnovaFigures.h"
@@ -44,6 +48,103 @@ void AddBootstrapWarnings(const UncertaintyStatement& statement,
                       "converged, which makes the bootstrap intervals less trustworthy.");
 }
 
+// The coverage of the recommended robust intervals that bench/'s coverage
+// study measured on normal data (1000 surveys of 8 and of 12 sites x 2 x 2,
+// 2000 resamples), by level: where it falls short of the promised 95 % by
+// more than the study's own error, the statement says how far.
+struct MeasuredCoverage
+{
+    int Sites;
+    std::array<double, kLevelCount> Coverage;
+};
+constexpr MeasuredCoverage kMeasuredCoverage[] = {
+    {8, {0.913, 0.922, 0.939, 0.936}},
+    {12, {0.953, 0.927, 0.955, 0.933}},
+};
+constexpr double kCoverageShortfall = 0.93;
+
+void AddRobustCoverageWarnings(const UncertaintyStatement& statement, std::vector<std::string>& out)
+{
+    // From 8 sites on: fewer have a warning of their own, and from 40 on the
+    // study found every level at its promise.
+    const MeasuredCoverage* row = nullptr;
+    for (const MeasuredCoverage& candidate : kMeasuredCoverage)
+        if (statement.Sites >= candidate.Sites && statement.Sites < 40)
+            row = &candidate;
+    if (!row)
+        return;
+    for (std::size_t level : {G, S, A, M}) {
+        const auto& intervals = statement.Robust.Levels[level].Intervals;
+        if (intervals.empty() || !intervals.front().Defined)
+            continue;
+        const long percent = std::lround(100.0 * row->Coverage[level]);
+        if (percent >= std::lround(100.0 * kCoverageShortfall))
+            continue;
+        out.push_back(std::string(LevelName(static_cast<VarianceLevel>(level))) +
+                      " (robust): with " + std::to_string(row->Sites) +
+                      " sites this 95 % interval covered about " + std::to_string(percent) +
+                      " % in simulation.");
+    }
+}
+
+// Two significant digits, in plain decimals down to 1e-5: a warning names
+// the order of magnitude, not a figure to copy.
+std::string Degrees(double nu)
+{
+    std::ostringstream out;
+    out << std::setprecision(2) << nu;
+    return out.str();
+}
+
+// One warning per block and level whose t-based figures are withheld or rest
+// on very few degrees of freedom, naming the level as the JSON does.
+void AddCoverageWarnings(const char* block, const BlockStatement& statement,
+                         std::vector<std::string>& out)
+{
+    for (std::size_t level : {S, A, M}) {
+        const LevelStatement& l = statement.Levels[level];
+        if (!l.DegreesOfFreedom)
+            continue;
+        const std::string name(LevelName(static_cast<VarianceLevel>(level)));
+        const double nu = *l.DegreesOfFreedom;
+        if (nu < kMinimumCoverageDegrees)
+            out.push_back(name + ": \u03bd_eff = " + Degrees(nu) +
+                          ", too few effective degrees of freedom for a t-based coverage factor (" +
+                          block + "); k and the t-based uncertainty are not given.");
+        else if (nu < kFewCoverageDegrees)
+            out.push_back(name + ": \u03bd_eff = " + Degrees(nu) + " (" + block +
+                          "): k and the t-based uncertainty rest on very few effective degrees "
+                          "of freedom.");
+    }
+}
+
+// The intervals withheld with a reason, and a measurement s below the
+// analysis s, which surprises a reader unless said.
+void AddIntervalWarnings(const char* block, const BlockStatement& statement,
+                         std::vector<std::string>& out)
+{
+    for (std::size_t level : {G, S, A, M})
+        for (const StatementInterval& interval : statement.Levels[level].Intervals)
+            if (!interval.Defined && !interval.Reason.empty())
+                out.push_back(std::string(LevelName(static_cast<VarianceLevel>(level))) + " (" +
+                              block + "): no " + (interval.OneSided ? "one-sided " : "") +
+                              std::string(IntervalMethodName(interval.Method)) +
+                              " interval: " + interval.Reason + ".");
+    for (std::size_t level : {G, S, A, M}) {
+        const auto& intervals = statement.Levels[level].Intervals;
+        if (!intervals.empty() && intervals.front().OneSided && intervals.front().Defined)
+            out.push_back(std::string(LevelName(static_cast<VarianceLevel>(level))) + " (" + block +
+                          "): the component is estimated as 0; its interval is the one-sided "
+                          "bootstrap percentile interval [0, upper].");
+    }
+    const LevelStatement& measurement = statement.Levels[M];
+    const LevelStatement& analysis = statement.Levels[A];
+    if (statement.Levels[S].Zero && measurement.StandardDeviation < analysis.StandardDeviation)
+        out.push_back(std::string("Measurement (") + block +
+                      "): the sampling variance is estimated below 0, so the measurement s is "
+                      "below the analysis s.");
+}
+
 } // namespace
 
 std::optional<UncertaintyStatement> ComputeUncertaintyStatement(const NestedDataset& data,
@@ -76,14 +177,18 @@ std::optional<UncertaintyStatement> ComputeUncertaintyStatement(const NestedData
         ClassicalBlockStatement(classical, n, s, a, request.Scale, kStatementAlpha);
 
     std::optional<RobustBootstrapResult> bootstrap;
+    const double bootstrapAlpha = CalibratedBootstrapAlpha(n, kStatementAlpha);
     if (request.Bootstrap) {
-        bootstrap = RunRobustBootstrap(work, outlierFactor, beta, kStatementAlpha, request.Settings,
+        bootstrap = RunRobustBootstrap(work, outlierFactor, beta, bootstrapAlpha, request.Settings,
                                        progress);
         if (bootstrap->Cancelled)
             return std::nullopt;
     }
+    statement.Unit = request.Unit;
+    statement.Classical.Fitness = JudgeFitness(statement.Classical, request.Scale, request.Target);
     statement.Robust = RobustBlockStatement(robust, n, s, a, request.Scale, kStatementAlpha,
                                             bootstrap ? &*bootstrap : nullptr);
+    statement.Robust.Fitness = JudgeFitness(statement.Robust, request.Scale, request.Target);
     if (bootstrap) {
         BootstrapSummary summary;
         summary.Resamples = bootstrap->Resamples;
@@ -92,9 +197,15 @@ std::optional<UncertaintyStatement> ComputeUncertaintyStatement(const NestedData
         summary.SitesPerGroup = bootstrap->SitesPerGroup;
         summary.ZeroShare = bootstrap->ZeroShare;
         summary.BoundShare = bootstrap->BoundShare;
+        summary.AlphaPerSide = bootstrapAlpha;
         statement.Bootstrap = summary;
         AddBootstrapWarnings(statement, *bootstrap, statement.Warnings);
+        AddRobustCoverageWarnings(statement, statement.Warnings);
     }
+    AddIntervalWarnings("classical", statement.Classical, statement.Warnings);
+    AddCoverageWarnings("classical", statement.Classical, statement.Warnings);
+    AddIntervalWarnings("robust", statement.Robust, statement.Warnings);
+    AddCoverageWarnings("robust", statement.Robust, statement.Warnings);
     return statement;
 }
 

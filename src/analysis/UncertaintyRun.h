@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "analysis/RobustBootstrap.h"
 #include "analysis/UncertaintyStatement.h"
@@ -14,6 +15,8 @@ struct UncertaintyRequest
     StatementScale Scale = StatementScale::Linear;
     bool Bootstrap = true; // false: the robust block gets no intervals
     BootstrapSettings Settings;
+    std::string Unit;             // of the values, for the statement's text; empty: none
+    std::optional<double> Target; // target relative uncertainty P in percent
 
     bool operator==(const UncertaintyRequest&) const = default;
 };

@@ -20,6 +20,11 @@ inline constexpr double kStatementConfidence = 0.95;
 // Two-sided 95 %: 2.5 % in each tail.
 inline constexpr double kStatementAlpha = 0.025;
 
+// The coverage factor k = t(nu_eff) is given only from this many effective
+// degrees of freedom on, and comes with a warning below kFewCoverageDegrees.
+inline constexpr double kMinimumCoverageDegrees = 1.0;
+inline constexpr double kFewCoverageDegrees = 3.0;
+
 enum class StatementScale : std::uint8_t
 {
     Linear, // the values as they are: U' in percent of the mean
@@ -52,10 +57,18 @@ struct StatementInterval
     double Upper = 0.0;
     double UncertaintyLower = 0.0;
     double UncertaintyUpper = 0.0;
+    // Why an interval is not defined, as a clause ("the sampling mean square
+    // lies too far below ..."); empty when it is, or when the statement's
+    // warnings already say why.
+    std::string Reason;
+    // [0, upper] with the whole confidence on the upper limit: the interval of
+    // a robust component estimated as 0.
+    bool OneSided = false;
 
     bool operator==(const StatementInterval&) const = default;
 };
 
+// A figure that is not finite (it overflowed, or the mean is 0) is left empty.
 struct LevelStatement
 {
     // The component is estimated as 0 (its mean square is not above the one
@@ -66,12 +79,40 @@ struct LevelStatement
     std::vector<StatementInterval> Intervals; // the first is the one tables show first
     std::optional<double> Uncertainty;        // U' with k = 2, or F_U
     std::optional<double> DegreesOfFreedom;   // nu (effective, fractional)
-    std::optional<double> CoverageFactor;     // k = t at 0.975 below, nu degrees
-    std::optional<double> UncertaintyT;       // U' with k, or F_U with k: exp(k s)
-    std::optional<double> RangeLower;         // log scale: geometric mean / F_U
-    std::optional<double> RangeUpper;         // log scale: geometric mean x F_U
+    // k = t at 0.975 below, nu degrees; withheld (with UncertaintyT) below
+    // kMinimumCoverageDegrees or where it does not fit a double.
+    std::optional<double> CoverageFactor;
+    std::optional<double> UncertaintyT; // U' with k, or F_U with k: exp(k s)
+    std::optional<double> RangeLower;   // log scale: geometric mean / F_U
+    std::optional<double> RangeUpper;   // log scale: geometric mean x F_U
+    // In the unit of the values (of ln x on the log scale): U = 2 s and
+    // U_t = k s; neither for the Geochemical level, U_t not where k is withheld.
+    std::optional<double> ExpandedK2;
+    std::optional<double> ExpandedT;
 
     bool operator==(const LevelStatement&) const = default;
+};
+
+// The guide's criterion: the measurement variance at most this share of the
+// total variance.
+inline constexpr double kFitMeasurementShare = 0.2;
+
+// Whether a block's measurement uncertainty fits its purpose. s_M is the
+// block's Measurement s; "upper" puts s_M at the upper limit of its
+// recommended interval. Empty where a figure is not defined; the target
+// figures only with a target, and on the linear scale.
+struct FitnessForPurpose
+{
+    std::optional<double> MeasurementShare;           // s_M^2 / (s_G^2 + s_M^2)
+    std::optional<double> MeasurementShareUpper;      // the same at the upper limit of s_M
+    std::optional<double> SamplingShareOfMeasurement; // s_S^2 / s_M^2
+    std::optional<bool> Met;                          // share <= kFitMeasurementShare
+    std::optional<bool> MetAtUpperLimit;
+    std::optional<double> Target;              // P, the target U' in percent
+    std::optional<bool> TargetMet;             // U' (k = 2) of Measurement <= P
+    std::optional<bool> TargetMetAtUpperLimit; // the upper U' of its interval <= P
+
+    bool operator==(const FitnessForPurpose&) const = default;
 };
 
 // One block (classical or robust) on one scale. The Geochemical level has s
@@ -85,6 +126,7 @@ struct BlockStatement
     // approximate.
     bool CoverageApproximate = false;
     std::array<LevelStatement, kLevelCount> Levels;
+    FitnessForPurpose Fitness;
 
     bool operator==(const BlockStatement&) const = default;
 };
@@ -99,6 +141,9 @@ struct BootstrapSummary
     std::array<double, kLevelCount> ZeroShare{};
     // Share of the resamples in which some robust iteration stopped at its bound.
     double BoundShare = 0.0;
+    // The level per side at which the intervals were read (below the nominal
+    // 0.025, so that few sites still reach 95 %: CalibratedBootstrapAlpha).
+    double AlphaPerSide = kStatementAlpha;
 
     bool operator==(const BootstrapSummary&) const = default;
 };
@@ -111,6 +156,7 @@ struct UncertaintyStatement
     int Analyses = 0;
     BlockStatement Classical;
     BlockStatement Robust;
+    std::string Unit;                          // of the values, as the user gave it; empty: none
     std::optional<BootstrapSummary> Bootstrap; // empty: no bootstrap was asked for
     std::vector<std::string> Warnings;         // full sentences, in the order found
 

@@ -5,6 +5,7 @@
 
 #include "analysis/FigureFormat.h"
 #include "analysis/LevelIndexes.h"
+#include "analysis/StatementSentences.h"
 
 namespace tulve {
 
@@ -68,8 +69,12 @@ std::string LimitCells(const StatementInterval* interval)
     auto value = [interval](double v) {
         return interval->Defined ? std::optional<double>(v) : std::nullopt;
     };
-    return Cell(std::string(IntervalMethodName(interval->Method)), kMethodWidth) +
-           Figure(value(interval->Lower)) + Figure(value(interval->Upper));
+    // The one-sided percentile interval of a component estimated as 0.
+    const std::string method = interval->OneSided
+                                   ? std::string("bootstrap [0, upper]")
+                                   : std::string(IntervalMethodName(interval->Method));
+    return Cell(method, kMethodWidth) + Figure(value(interval->Lower)) +
+           Figure(value(interval->Upper));
 }
 
 // The limits on U' or F_U of an interval, or "-" for each.
@@ -80,7 +85,29 @@ std::string UncertaintyLimitCells(const StatementInterval* interval)
     return Figure(interval->UncertaintyLower) + Figure(interval->UncertaintyUpper);
 }
 
-std::string Block(const char* title, const BlockStatement& block, StatementScale scale)
+// With a unit, each level's expanded uncertainty in it: U = 2 s and U_t = k s
+// of the values, or the range GM / F_U to GM x F_U on the log scale.
+std::string ExpandedLines(const BlockStatement& block, StatementScale scale,
+                          const std::string& unit)
+{
+    std::string out;
+    if (unit.empty())
+        return out;
+    for (std::size_t level : {S, A, M}) {
+        const LevelStatement& l = block.Levels[level];
+        out += " " + Cell(LevelText(level), kLevelWidth - 1);
+        if (scale == StatementScale::Linear)
+            out += "U = 2 s = " + StatementFigure(l.ExpandedK2) + " " + unit +
+                   ", U_t = k s = " + StatementFigure(l.ExpandedT) + " " + unit + "\n";
+        else
+            out += "GM / F_U to GM x F_U: " + StatementFigure(l.RangeLower) + " to " +
+                   StatementFigure(l.RangeUpper) + " " + unit + "\n";
+    }
+    return out;
+}
+
+std::string Block(const char* title, const BlockStatement& block, StatementScale scale,
+                  const std::string& unit)
 {
     std::string out = " " + std::string(title) + ": Mean = " + FormatFigure(block.Mean);
     if (block.GeometricMean)
@@ -111,7 +138,29 @@ std::string Block(const char* title, const BlockStatement& block, StatementScale
             out += Trimmed(next) + "\n";
         }
     }
+    if (!unit.empty())
+        out += "\n Expanded uncertainty in " + unit + ":\n" + ExpandedLines(block, scale, unit);
     return out;
+}
+
+std::string YesNo(const std::optional<bool>& value)
+{
+    return value ? (*value ? "yes" : "no") : std::string();
+}
+
+// A field as RFC 4180 has it: quoted, inner quotes doubled, where it holds a
+// comma, a quote or a line break (a unit is the user's text).
+std::string CsvField(const std::string& text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    return out + "\"";
 }
 
 std::string Share(double share)
@@ -137,9 +186,9 @@ std::string UncertaintyTable(const UncertaintyStatement& statement)
     out += " Design: " + std::to_string(statement.Sites) + " sites x " +
            std::to_string(statement.Samples) + " samples x " + std::to_string(statement.Analyses) +
            " analyses\n\n";
-    out += Block("CLASSICAL ANOVA", statement.Classical, statement.Scale);
+    out += Block("CLASSICAL ANOVA", statement.Classical, statement.Scale, statement.Unit);
     out += "\n";
-    out += Block("ROBUST ANOVA", statement.Robust, statement.Scale);
+    out += Block("ROBUST ANOVA", statement.Robust, statement.Scale, statement.Unit);
     out += "\n";
     if (const auto& b = statement.Bootstrap) {
         out += " Bootstrap: " + std::to_string(b->Resamples) + " resamples of whole sites, seed " +
@@ -160,9 +209,17 @@ std::string UncertaintyTable(const UncertaintyStatement& statement)
         out += "\n";
         out += " Resamples whose robust iteration stopped at its bound: " + Share(b->BoundShare) +
                "\n";
+        out += " Intervals read at " + Share(b->AlphaPerSide) +
+               " per side instead of 2.5 %: the expanded percentile level for " +
+               std::to_string(statement.Sites) + " sites, which widens intervals from few sites\n";
     } else {
         out += " No bootstrap: the robust block has no confidence intervals.\n";
     }
+    out += "\n Statement to quote:\n";
+    for (bool robust : {false, true})
+        out += " " + BlockSentences(statement, robust) + "\n";
+    for (bool robust : {false, true})
+        out += " " + FitnessSentence(statement, robust) + "\n";
     for (const std::string& warning : statement.Warnings)
         out += " Warning: " + warning + "\n";
     return out;
@@ -190,7 +247,19 @@ std::vector<std::string> StatementCsvColumns()
             "bootstrap_resamples",
             "bootstrap_seed",
             "bootstrap_zero_share",
-            "bootstrap_bound_share"};
+            "bootstrap_bound_share",
+            "unit",
+            "expanded_uncertainty_k2",
+            "expanded_uncertainty_t",
+            "interval_one_sided",
+            "measurement_share",
+            "measurement_share_upper",
+            "sampling_share_of_measurement",
+            "fitness_met",
+            "fitness_met_at_upper_limit",
+            "target",
+            "target_met",
+            "target_met_at_upper_limit"};
 }
 
 std::vector<StatementCsvRow> StatementCsvRows(const UncertaintyStatement& statement)
@@ -216,6 +285,7 @@ std::vector<StatementCsvRow> StatementCsvRows(const UncertaintyStatement& statem
                 row.FirstInterval = i == 0;
                 const auto& b = statement.Bootstrap;
                 const bool boot = robust && b.has_value();
+                const FitnessForPurpose& fit = block->Fitness;
                 row.Fields = {
                     scale,
                     FormatFigure(block->Mean),
@@ -238,6 +308,18 @@ std::vector<StatementCsvRow> StatementCsvRows(const UncertaintyStatement& statem
                     boot ? std::to_string(b->Seed) : std::string(),
                     boot ? FormatFigure(b->ZeroShare[level]) : std::string(),
                     boot ? FormatFigure(b->BoundShare) : std::string(),
+                    CsvField(statement.Unit),
+                    text(l.ExpandedK2),
+                    text(l.ExpandedT),
+                    interval ? (interval->OneSided ? "yes" : "no") : std::string(),
+                    text(fit.MeasurementShare),
+                    text(fit.MeasurementShareUpper),
+                    text(fit.SamplingShareOfMeasurement),
+                    YesNo(fit.Met),
+                    YesNo(fit.MetAtUpperLimit),
+                    text(fit.Target),
+                    YesNo(fit.TargetMet),
+                    YesNo(fit.TargetMetAtUpperLimit),
                 };
                 rows.push_back(std::move(row));
             }

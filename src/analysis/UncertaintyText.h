@@ -10,9 +10,11 @@ namespace tulve {
 // The uncertainty statement as text, its figures in the report's format of 8
 // significant digits.
 
-// A readable table of both blocks, every level, every interval with its method,
-// then the bootstrap's settings and shares and the warnings; "-" marks a
-// figure that is not defined. Lines end in "\n".
+// A readable table of both blocks, every level, every interval with its method
+// (with a unit, each level's expanded uncertainty in it), then the bootstrap's
+// settings and shares, the sentences to quote and the fitness for purpose
+// (StatementSentences), and the warnings; "-" marks a figure that is not
+// defined. Lines end in "\n".
 std::string UncertaintyTable(const UncertaintyStatement& statement);
 
 // The text of one figure: FormatFigure, or `missing` when there is none.

@@ -104,6 +104,8 @@ std::optional<QString> QtPrompts::ChooseFile(const FileDialogRequest& request, b
     }
     if (!request.Directory.isEmpty())
         dialog.setDirectory(request.Directory);
+    if (!request.FileName.isEmpty())
+        dialog.selectFile(request.FileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();

@@ -621,8 +621,10 @@ void TMainForm::Delegate(void (tulve::ProjectSession::*handler)())
     ((*m_session).*handler)();
     // An open statement window follows the Runs, and New, Open, Import and
     // Close, which end the model the last Run was made on.
-    if (UncertaintyForm && UncertaintyForm->isVisible())
+    if (UncertaintyForm && UncertaintyForm->isVisible()) {
+        UncertaintyForm->SetProjectFile(m_session->ProjectFile());
         UncertaintyForm->ShowRun(m_session->LastRun());
+    }
 }
 
 TMainForm::Page TMainForm::ActivePage() const
@@ -1074,7 +1076,9 @@ void TMainForm::ToolsUncertaintyStatementClick()
     if (!UncertaintyForm) {
         UncertaintyForm = new TUncertaintyForm(*m_prompts, this);
         UncertaintyForm->SetResultsFolder(tulve::WorkingFolders(WorkingDir()).Results());
+        UncertaintyForm->SetPrinter(&Printer());
     }
+    UncertaintyForm->SetProjectFile(m_session->ProjectFile());
     UncertaintyForm->ShowRun(m_session->LastRun());
     UncertaintyForm->show();
     UncertaintyForm->raise();

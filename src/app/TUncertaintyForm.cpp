@@ -6,30 +6,41 @@
 #include <stdexcept>
 #include <string>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "analysis/RobustBootstrap.h"
 #include "app/UncertaintyChartView.h"
+#include "app/WindowPrompts.h"
+#include "chart/UncertaintyBars.h"
+#include "chart/UncertaintyChartPainter.h"
+#include "chart/UncertaintyFacts.h"
 #include "files/AtomicFileWrite.h"
-#include "session/Prompts.h"
 #include "session/RunGuarded.h"
-#include "session/UncertaintyBars.h"
 #include "session/UncertaintySession.h"
 #include "session/UncertaintyTableModel.h"
 
 using tulve::UncertaintySession;
 
-TUncertaintyForm::TUncertaintyForm(tulve::Prompts& prompts, QWidget* parent)
+TUncertaintyForm::TUncertaintyForm(tulve::WindowPrompts& prompts, QWidget* parent)
     : QDialog(parent), m_prompts(prompts)
 {
     setObjectName(QStringLiteral("UncertaintyForm"));
@@ -47,6 +58,7 @@ TUncertaintyForm::TUncertaintyForm(tulve::Prompts& prompts, QWidget* parent)
     StatementTable->setModel(StatementCells);
     StatementTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StatementTable->verticalHeader()->hide();
+    StatementTable->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
 
     ChartView = new tulve::UncertaintyChartView(this);
     ChartView->setObjectName(QStringLiteral("ChartView"));
@@ -55,12 +67,59 @@ TUncertaintyForm::TUncertaintyForm(tulve::Prompts& prompts, QWidget* parent)
     LogScaleCheckBox->setObjectName(QStringLiteral("LogScaleCheckBox"));
     ResamplesEdit = new QSpinBox(this);
     ResamplesEdit->setObjectName(QStringLiteral("ResamplesEdit"));
-    ResamplesEdit->setRange(1, 10'000'000);
+    ResamplesEdit->setRange(0, 10'000'000);
     ResamplesEdit->setValue(tulve::kDefaultBootstrapResamples);
-    SeedEdit = new QSpinBox(this);
+    ResamplesEdit->setToolTip(
+        QStringLiteral("Bootstrap resamples of whole sites; 0 gives no robust intervals"));
+    // A spin box stops at 2^31 - 1; tulve-cli's seeds go to 2^64 - 1.
+    SeedEdit = new QLineEdit(QString::number(tulve::kDefaultBootstrapSeed), this);
     SeedEdit->setObjectName(QStringLiteral("SeedEdit"));
-    SeedEdit->setRange(0, 2'147'483'647);
-    SeedEdit->setValue(static_cast<int>(tulve::kDefaultBootstrapSeed));
+    SeedEdit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,20}")), this));
+    SeedEdit->setToolTip(QStringLiteral("Seed of the bootstrap: 0 to 18446744073709551615"));
+    SeedEdit->setFixedWidth(
+        SeedEdit->fontMetrics().horizontalAdvance(QStringLiteral("18446744073709551615")) + 16);
+    UnitEdit = new QLineEdit(this);
+    UnitEdit->setObjectName(QStringLiteral("UnitEdit"));
+    UnitEdit->setMaxLength(tulve::UncertaintyUnits::kMaxLength);
+    UnitEdit->setPlaceholderText(QStringLiteral("e.g. mg/kg"));
+    UnitEdit->setToolTip(QStringLiteral(
+        "The unit of the values; remembered for this project file in your settings, never "
+        "written into it"));
+    UnitEdit->setFixedWidth(UnitEdit->fontMetrics().horizontalAdvance(QStringLiteral("mg/kg dry")) +
+                            24);
+    TargetEdit = new QDoubleSpinBox(this);
+    TargetEdit->setObjectName(QStringLiteral("TargetEdit"));
+    TargetEdit->setRange(0, 1000);
+    TargetEdit->setDecimals(1);
+    TargetEdit->setSuffix(QStringLiteral(" %"));
+    TargetEdit->setSpecialValueText(QStringLiteral("none"));
+    TargetEdit->setValue(0);
+    TargetEdit->setToolTip(QStringLiteral(
+        "A target relative uncertainty P: met when the measurement U′ (k = 2) is at most P"));
+    QuotePanel = new QGroupBox(QStringLiteral("To quote"), this);
+    QuotePanel->setObjectName(QStringLiteral("QuotePanel"));
+    SentenceLabel = new QLabel(QuotePanel);
+    SentenceLabel->setObjectName(QStringLiteral("SentenceLabel"));
+    SentenceLabel->setWordWrap(true);
+    SentenceLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    SentenceLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    CopySentenceButton = new QPushButton(QStringLiteral("Copy Se&ntences"), QuotePanel);
+    CopySentenceButton->setObjectName(QStringLiteral("CopySentenceButton"));
+    CopySentenceButton->setAutoDefault(false);
+    auto* quoteLayout = new QHBoxLayout(QuotePanel);
+    quoteLayout->addWidget(SentenceLabel, 1);
+    quoteLayout->addWidget(CopySentenceButton, 0, Qt::AlignTop);
+    FactsPanel = new QGroupBox(QStringLiteral("Statement"), this);
+    FactsPanel->setObjectName(QStringLiteral("FactsPanel"));
+    FactsLabel = new QLabel(FactsPanel);
+    FactsLabel->setObjectName(QStringLiteral("FactsLabel"));
+    FactsLabel->setWordWrap(true);
+    FactsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    FactsLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* factsLayout = new QVBoxLayout(FactsPanel);
+    factsLayout->addWidget(FactsLabel);
+    factsLayout->addStretch();
     BootstrapButton = new QPushButton(QStringLiteral("&Bootstrap"), this);
     BootstrapButton->setObjectName(QStringLiteral("BootstrapButton"));
     CancelButton = new QPushButton(QStringLiteral("C&ancel"), this);
@@ -71,14 +130,34 @@ TUncertaintyForm::TUncertaintyForm(tulve::Prompts& prompts, QWidget* parent)
     CopyButton->setObjectName(QStringLiteral("CopyButton"));
     SaveButton = new QPushButton(QStringLiteral("&Save as CSV..."), this);
     SaveButton->setObjectName(QStringLiteral("SaveButton"));
+    PrintButton = new QPushButton(QStringLiteral("&Print..."), this);
+    PrintButton->setObjectName(QStringLiteral("PrintButton"));
+    SavePdfButton = new QPushButton(QStringLiteral("Save as P&DF..."), this);
+    SavePdfButton->setObjectName(QStringLiteral("SavePdfButton"));
+    SaveChartButton = new QPushButton(QStringLiteral("Save C&hart..."), this);
+    SaveChartButton->setObjectName(QStringLiteral("SaveChartButton"));
     CloseButton = new QPushButton(QStringLiteral("Cl&ose"), this);
     CloseButton->setObjectName(QStringLiteral("CloseButton"));
-    for (QPushButton* button : {BootstrapButton, CancelButton, CopyButton, SaveButton, CloseButton})
+    for (QPushButton* button : {BootstrapButton, CancelButton, CopyButton, SaveButton, PrintButton,
+                                SavePdfButton, SaveChartButton, CloseButton})
         button->setAutoDefault(false);
+    // The main window's File > Print is out of reach while this window is
+    // active; its key prints the statement here.
+    auto* print = new QAction(this);
+    print->setShortcut(QKeySequence::Print);
+    addAction(print);
 
     auto* settings = new QHBoxLayout;
     settings->addWidget(LogScaleCheckBox);
     settings->addStretch();
+    auto* unitLabel = new QLabel(QStringLiteral("U&nit:"), this);
+    unitLabel->setBuddy(UnitEdit);
+    settings->addWidget(unitLabel);
+    settings->addWidget(UnitEdit);
+    auto* targetLabel = new QLabel(QStringLiteral("&Target U′:"), this);
+    targetLabel->setBuddy(TargetEdit);
+    settings->addWidget(targetLabel);
+    settings->addWidget(TargetEdit);
     settings->addWidget(new QLabel(QStringLiteral("Resamples:"), this));
     settings->addWidget(ResamplesEdit);
     settings->addWidget(new QLabel(QStringLiteral("Seed:"), this));
@@ -88,6 +167,9 @@ TUncertaintyForm::TUncertaintyForm(tulve::Prompts& prompts, QWidget* parent)
     progress->addWidget(ProgressBar, 1);
     progress->addWidget(CancelButton);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(PrintButton);
+    buttons->addWidget(SavePdfButton);
+    buttons->addWidget(SaveChartButton);
     buttons->addStretch();
     buttons->addWidget(CopyButton);
     buttons->addWidget(SaveButton);
@@ -96,10 +178,14 @@ TUncertaintyForm::TUncertaintyForm(tulve::Prompts& prompts, QWidget* parent)
     layout->addLayout(settings);
     layout->addWidget(MessageLabel);
     layout->addWidget(StatementTable, 3);
-    layout->addWidget(ChartView, 2);
+    layout->addWidget(QuotePanel);
+    auto* lower = new QHBoxLayout;
+    lower->addWidget(ChartView, 3);
+    lower->addWidget(FactsPanel, 2);
+    layout->addLayout(lower, 2);
     layout->addLayout(progress);
     layout->addLayout(buttons);
-    resize(980, 640);
+    resize(980, 700);
 
     auto guard = [this](void (TUncertaintyForm::*handler)()) {
         return [this, handler] {
@@ -113,6 +199,21 @@ TUncertaintyForm::TUncertaintyForm(tulve::Prompts& prompts, QWidget* parent)
     connect(CancelButton, &QPushButton::clicked, this, guard(&TUncertaintyForm::CancelButtonClick));
     connect(CopyButton, &QPushButton::clicked, this, guard(&TUncertaintyForm::CopyButtonClick));
     connect(SaveButton, &QPushButton::clicked, this, guard(&TUncertaintyForm::SaveButtonClick));
+    connect(PrintButton, &QPushButton::clicked, this, guard(&TUncertaintyForm::PrintButtonClick));
+    connect(print, &QAction::triggered, this, [this] {
+        if (PrintButton->isEnabled())
+            PrintButton->click();
+    });
+    connect(SavePdfButton, &QPushButton::clicked, this,
+            guard(&TUncertaintyForm::SavePdfButtonClick));
+    connect(SaveChartButton, &QPushButton::clicked, this,
+            guard(&TUncertaintyForm::SaveChartButtonClick));
+    connect(UnitEdit, &QLineEdit::editingFinished, this,
+            guard(&TUncertaintyForm::UnitEditFinished));
+    connect(TargetEdit, &QDoubleSpinBox::valueChanged, this,
+            guard(&TUncertaintyForm::TargetEditChanged));
+    connect(CopySentenceButton, &QPushButton::clicked, this,
+            guard(&TUncertaintyForm::CopySentenceButtonClick));
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::close);
     connect(m_session, &UncertaintySession::StatementChanged, this, &TUncertaintyForm::Apply);
     connect(m_session, &UncertaintySession::BootstrapProgress, this,
@@ -124,17 +225,117 @@ TUncertaintyForm::~TUncertaintyForm() = default;
 
 void TUncertaintyForm::ShowRun(const tulve::RunRecord* run)
 {
-    m_session->SetResamples(ResamplesEdit->value());
-    m_session->SetSeed(static_cast<std::uint64_t>(SeedEdit->value()));
+    // A seed being typed keeps the session's last one meanwhile.
+    ApplySettings();
     m_session->SetRun(run);
     Apply();
+}
+
+void TUncertaintyForm::SetProjectFile(const QString& path)
+{
+    if (path == m_projectFile && !path.isEmpty())
+        return;
+    m_projectFile = path;
+    // An unnamed project keeps the unit typed for it until it gets a name.
+    if (!path.isEmpty())
+        UnitEdit->setText(m_units.UnitFor(path));
+    ApplyUnitAndTarget();
+}
+
+void TUncertaintyForm::ApplyUnitAndTarget()
+{
+    const double target = TargetEdit->value();
+    m_session->SetUnitAndTarget(UnitEdit->text(),
+                                target > 0 ? std::optional<double>(target) : std::nullopt);
+}
+
+void TUncertaintyForm::TargetEditChanged()
+{
+    ApplyUnitAndTarget();
+}
+
+void TUncertaintyForm::CopySentenceButtonClick()
+{
+    const tulve::UncertaintyStatement* statement = m_session->Statement();
+    if (!statement)
+        return;
+    QGuiApplication::clipboard()->setText(
+        tulve::QuotableSentences(*statement).join(QLatin1Char('\n')) + QLatin1Char('\n'));
+}
+
+void TUncertaintyForm::UnitEditFinished()
+{
+    const QString unit = tulve::UncertaintyUnits::Clean(UnitEdit->text());
+    UnitEdit->setText(unit);
+    if (unit == m_session->Unit())
+        return;
+    m_units.Remember(m_projectFile, unit);
+    ApplyUnitAndTarget();
+}
+
+bool TUncertaintyForm::ApplySettings()
+{
+    m_session->SetResamples(ResamplesEdit->value());
+    bool ok = false;
+    const qulonglong seed = SeedEdit->text().trimmed().toULongLong(&ok);
+    if (!ok)
+        return false;
+    m_session->SetSeed(seed);
+    return true;
+}
+
+void TUncertaintyForm::FitToStatement()
+{
+    // Wide and tall enough for every column and row of the table and the
+    // whole panel beside the chart, at the scale of the screen's fonts.
+    if (m_userSized || StatementCells->rowCount() == 0)
+        return;
+    if (m_fittedSize.isValid() && size() != m_fittedSize) {
+        m_userSized = true;
+        return;
+    }
+    const QHeaderView* header = StatementTable->horizontalHeader();
+    const int frame = 2 * StatementTable->frameWidth();
+    const int tableWidth = header->length() + frame + 2;
+    const int tableHeight = header->height() + StatementTable->verticalHeader()->length() + frame +
+                            StatementTable->horizontalScrollBar()->sizeHint().height();
+    const QMargins margins = layout()->contentsMargins();
+    const int widthNeeded = tableWidth + margins.left() + margins.right();
+    // The panel's text wrapped to the width it gets beside the chart.
+    const int panelWidth = std::max(FactsPanel->minimumSizeHint().width(), widthNeeded * 2 / 5);
+    const int factsHeight = FactsLabel->heightForWidth(panelWidth - 24) +
+                            FactsPanel->sizeHint().height() - FactsLabel->sizeHint().height() + 8;
+    const int lowerHeight = std::max(ChartView->sizeHint().height(), factsHeight);
+    // The sentences wrapped beside their Copy button, across the window.
+    const int quoteWidth = std::max(width(), widthNeeded) - margins.left() - margins.right() -
+                           CopySentenceButton->sizeHint().width() - 40;
+    const int quoteHeight = std::max(SentenceLabel->heightForWidth(quoteWidth),
+                                     CopySentenceButton->sizeHint().height()) +
+                            QuotePanel->sizeHint().height() - SentenceLabel->sizeHint().height() +
+                            8 + layout()->spacing();
+    int fixedHeight = 0;
+    for (QWidget* row : std::initializer_list<QWidget*>{LogScaleCheckBox, ProgressBar, CopyButton})
+        fixedHeight += row->sizeHint().height() + layout()->spacing();
+    fixedHeight += MessageLabel->sizeHint().height() + layout()->spacing();
+    const int heightNeeded = tableHeight + quoteHeight + lowerHeight + fixedHeight + margins.top() +
+                             margins.bottom() + 8;
+    resize(std::max(width(), widthNeeded), std::max(height(), heightNeeded));
+    m_fittedSize = size();
 }
 
 void TUncertaintyForm::Apply()
 {
     const tulve::UncertaintyStatement* statement = m_session->Statement();
     StatementCells->SetStatement(statement);
+    SentenceLabel->setText(statement ? tulve::QuotableSentences(*statement).join(QLatin1Char('\n'))
+                                     : QString());
+    QuotePanel->setVisible(statement != nullptr);
     StatementTable->resizeColumnsToContents();
+    StatementTable->resizeRowsToContents();
+    FactsLabel->setText(statement ? tulve::UncertaintyFacts(*statement).join(QLatin1Char('\n'))
+                                  : QString());
+    FactsPanel->setVisible(statement != nullptr);
+    FitToStatement();
     ChartView->SetBars(statement ? tulve::UncertaintyBars(*statement)
                                  : std::vector<tulve::UncertaintyBar>{},
                        m_session->LogScale());
@@ -144,6 +345,9 @@ void TUncertaintyForm::Apply()
     BootstrapButton->setEnabled(statement != nullptr && !running);
     CopyButton->setEnabled(statement != nullptr);
     SaveButton->setEnabled(statement != nullptr);
+    PrintButton->setEnabled(statement != nullptr);
+    SavePdfButton->setEnabled(statement != nullptr);
+    SaveChartButton->setEnabled(statement != nullptr);
     LogScaleCheckBox->setEnabled(m_session->HasRun());
     if (m_session->State() == UncertaintySession::BootstrapState::Done)
         ProgressBar->setValue(ProgressBar->maximum());
@@ -160,15 +364,15 @@ void TUncertaintyForm::ApplyProgress(long long done, long long total)
 
 void TUncertaintyForm::LogScaleCheckBoxClick()
 {
-    m_session->SetResamples(ResamplesEdit->value());
-    m_session->SetSeed(static_cast<std::uint64_t>(SeedEdit->value()));
+    ApplySettings();
     m_session->SetLogScale(LogScaleCheckBox->isChecked());
 }
 
 void TUncertaintyForm::BootstrapButtonClick()
 {
-    m_session->SetResamples(ResamplesEdit->value());
-    m_session->SetSeed(static_cast<std::uint64_t>(SeedEdit->value()));
+    if (!ApplySettings())
+        throw std::runtime_error("The seed must be a whole number from 0 to "
+                                 "18446744073709551615.");
     m_session->StartBootstrap();
 }
 
@@ -179,7 +383,13 @@ void TUncertaintyForm::CancelButtonClick()
 
 void TUncertaintyForm::CopyButtonClick()
 {
-    QGuiApplication::clipboard()->setText(m_session->TableText());
+    const tulve::UncertaintyStatement* statement = m_session->Statement();
+    if (!statement)
+        return;
+    // Rows that paste into spreadsheet columns, the panel's facts below them.
+    QGuiApplication::clipboard()->setText(
+        StatementCells->TabSeparated() + QLatin1Char('\n') +
+        tulve::UncertaintyFacts(*statement).join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }
 
 void TUncertaintyForm::SaveButtonClick()
@@ -192,17 +402,109 @@ void TUncertaintyForm::SaveButtonClick()
     request.Filter = QStringLiteral("CSV files (*.csv)");
     request.DefaultSuffix = QStringLiteral("csv");
     request.Directory = m_resultsFolder;
+    request.FileName = QStringLiteral("Statement.csv");
     const std::optional<QString> path = m_prompts.SaveFile(request);
     if (!path)
         return;
     // Written as projects and results are: a failed save keeps the old file, a
     // link stays a link and a named pipe or device in the file's place is refused.
-    const QByteArray bytes = csv.toUtf8();
+    WriteBytes(*path, csv.toUtf8(), QStringLiteral("the statement"));
+}
+
+void TUncertaintyForm::WriteBytes(const QString& path, const QByteArray& bytes, const QString& what)
+{
     const std::optional<std::string> failed = tulve::ReplaceFileAtomically(
-        std::filesystem::path(path->toStdU16String()),
+        std::filesystem::path(path.toStdU16String()),
         [&bytes](std::ostream& out) { out.write(bytes.constData(), bytes.size()); });
     if (failed)
         throw std::runtime_error(
-            ("Cannot write the statement to \"" + *path + "\": " + QString::fromStdString(*failed))
+            ("Cannot write " + what + " to \"" + path + "\": " + QString::fromStdString(*failed))
                 .toStdString());
+}
+
+std::vector<tulve::StatementDocumentPart> TUncertaintyForm::DocumentParts() const
+{
+    return {{m_session->Statement()}};
+}
+
+void TUncertaintyForm::PrintButtonClick()
+{
+    if (!m_session->Statement())
+        return;
+    if (!m_printer) {
+        if (!m_ownPrinter)
+            m_ownPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_printer = m_ownPrinter.get();
+    }
+    QPrinter& printer = *m_printer;
+    printer.setDocName(QStringLiteral("Uncertainty Statement"));
+    if (!m_prompts.Print(printer))
+        return;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        // Print to File: the PDF is made in memory and written as every save,
+        // never by the PDF engine onto the path (a named pipe would hang it).
+        const QByteArray pdf = tulve::StatementPdf(
+            DocumentParts(), QStringLiteral("Uncertainty Statement"), printer.pageLayout());
+        if (pdf.isEmpty())
+            throw std::runtime_error("The statement could not be made into a PDF.");
+        WriteBytes(printer.outputFileName(), pdf, QStringLiteral("the statement"));
+        return;
+    }
+    // The statement is made for portrait pages; the printer keeps the
+    // orientation it had for the report and the chart.
+    const QPageLayout::Orientation before = printer.pageLayout().orientation();
+    printer.setPageOrientation(QPageLayout::Portrait);
+    const bool printed = tulve::PaintStatementDocument(printer, DocumentParts());
+    printer.setPageOrientation(before);
+    if (!printed)
+        throw std::runtime_error(
+            ("The statement could not be printed on " + printer.printerName() + ".").toStdString());
+}
+
+void TUncertaintyForm::SavePdfButtonClick()
+{
+    if (!m_session->Statement())
+        return;
+    tulve::FileDialogRequest request;
+    request.Title = QStringLiteral("Save Uncertainty Statement as PDF");
+    request.Filter = QStringLiteral("PDF files (*.pdf)");
+    request.DefaultSuffix = QStringLiteral("pdf");
+    request.Directory = m_resultsFolder;
+    request.FileName = QStringLiteral("Statement.pdf");
+    const std::optional<QString> path = m_prompts.SaveFile(request);
+    if (!path)
+        return;
+    const QByteArray pdf =
+        tulve::StatementPdf(DocumentParts(), QStringLiteral("Uncertainty Statement"));
+    if (pdf.isEmpty())
+        throw std::runtime_error("The statement could not be made into a PDF.");
+    WriteBytes(*path, pdf, QStringLiteral("the statement"));
+}
+
+void TUncertaintyForm::SaveChartButtonClick()
+{
+    if (!m_session->Statement())
+        return;
+    tulve::FileDialogRequest request;
+    request.Title = QStringLiteral("Save Uncertainty Chart");
+    request.Filter = QStringLiteral("PNG images (*.png);;SVG drawings (*.svg)");
+    request.DefaultSuffix = QStringLiteral("png");
+    request.Directory = m_resultsFolder;
+    request.FileName = QStringLiteral("Statement chart.png");
+    const std::optional<QString> path = m_prompts.SaveFile(request);
+    if (!path)
+        return;
+    const QString suffix = QFileInfo(*path).suffix().toLower();
+    if (suffix != QStringLiteral("png") && suffix != QStringLiteral("svg"))
+        throw std::runtime_error(("The chart is saved as a .png or .svg file, not as \"" +
+                                  QFileInfo(*path).fileName() + "\".")
+                                     .toStdString());
+    // The chart as it is on the screen, at its size there.
+    const QByteArray bytes = tulve::UncertaintyChartFile(
+        ChartView->Bars(), m_session->LogScale(), ChartView->size(),
+        suffix == QStringLiteral("svg") ? tulve::UncertaintyChartFormat::Svg
+                                        : tulve::UncertaintyChartFormat::Png);
+    if (bytes.isEmpty())
+        throw std::runtime_error("The chart could not be drawn.");
+    WriteBytes(*path, bytes, QStringLiteral("the chart"));
 }

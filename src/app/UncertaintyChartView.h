@@ -4,14 +4,15 @@
 
 #include <QWidget>
 
-#include "session/UncertaintyBars.h"
+#include "chart/UncertaintyBars.h"
 
 namespace tulve {
 
 // The bar chart of the uncertainty statement: per level (Sampling, Analysis,
 // Measurement) four bars, classical and robust, each with k = 2 and with the
 // t-based k side by side, the confidence interval of each as whiskers, and a
-// legend. On the log scale the bars are F_U and start at 1.
+// legend. On the log scale the bars are F_U and start at 1. It paints what
+// PaintUncertaintyChart paints, the window's size its area.
 class UncertaintyChartView : public QWidget
 {
     Q_OBJECT

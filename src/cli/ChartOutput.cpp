@@ -3,12 +3,16 @@
 #include "chart/ChartExport.h"
 #include "chart/PieChart.h"
 #include "chart/ResultsChart.h"
+#include "chart/StatementDocument.h"
+#include "files/AtomicFileWrite.h"
 
 #include <QGuiApplication>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <ostream>
 
 namespace tulve {
 
@@ -32,22 +36,54 @@ bool ChartOutputSupported(const std::string& path, std::string& error)
     return false;
 }
 
+// Fonts need a GUI application object; the command line needs no display, so
+// it draws on the offscreen platform unless the caller chose another. Null
+// when one exists already.
+std::unique_ptr<QGuiApplication> GuiApplication()
+{
+    if (QGuiApplication::instance())
+        return nullptr;
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "tulve-cli";
+    static char* argv[] = {name, nullptr};
+    qInstallMessageHandler(QuietMessages);
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
 bool WriteResultsChart(const ChartSlices& slices, const std::string& path, std::string& error)
 {
-    // Fonts need a GUI application object; the command line needs no display,
-    // so it draws on the offscreen platform unless the caller chose another.
-    std::unique_ptr<QGuiApplication> application;
-    if (!QGuiApplication::instance()) {
-        if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "tulve-cli";
-        static char* argv[] = {name, nullptr};
-        qInstallMessageHandler(QuietMessages);
-        application = std::make_unique<QGuiApplication>(argc, argv);
-    }
+    const std::unique_ptr<QGuiApplication> application = GuiApplication();
     const std::unique_ptr<PieChart> chart = MakeResultsChart(slices);
     return ExportChart(*chart, std::filesystem::path(path), kChartTabSize, &error);
+}
+
+bool StatementPdfSupported(std::string&)
+{
+    return true;
+}
+
+bool WriteStatementPdf(const std::vector<const UncertaintyStatement*>& statements,
+                       const std::string& path, std::string& error)
+{
+    const std::unique_ptr<QGuiApplication> application = GuiApplication();
+    std::vector<StatementDocumentPart> parts;
+    for (const UncertaintyStatement* statement : statements)
+        parts.push_back({statement});
+    const QByteArray pdf = StatementPdf(parts, QStringLiteral("Uncertainty Statement"));
+    if (pdf.isEmpty()) {
+        error = "cannot make the statement's PDF for " + path;
+        return false;
+    }
+    const WriteStatus written =
+        WriteFileAtomically(std::filesystem::path(path),
+                            [&pdf](std::ostream& out) { out.write(pdf.constData(), pdf.size()); });
+    if (written) {
+        error = written->Message;
+        return false;
+    }
+    return true;
 }
 
 } // namespace tulve

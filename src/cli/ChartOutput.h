@@ -3,6 +3,7 @@
 #include "analysis/ChartSlice.h"
 
 #include <string>
+#include <vector>
 
 namespace tulve {
 
@@ -13,5 +14,16 @@ bool ChartOutputSupported(const std::string& path, std::string& error);
 // Draws the results pie of a run with the Chart tab's initial settings and
 // size and writes it to `path`; on failure `error` names the file and reason.
 bool WriteResultsChart(const ChartSlices& slices, const std::string& path, std::string& error);
+
+struct UncertaintyStatement;
+
+// Whether this build can write the statement's PDF; `error` says why not.
+bool StatementPdfSupported(std::string& error);
+
+// Writes the printed uncertainty statement of each given statement (the
+// values', then the log scale's) to `path` as a PDF, the statement window's
+// Save as PDF, whole or not at all; on failure `error` names the file and reason.
+bool WriteStatementPdf(const std::vector<const UncertaintyStatement*>& statements,
+                       const std::string& path, std::string& error);
 
 } // namespace tulve

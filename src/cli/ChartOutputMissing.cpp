@@ -15,4 +15,18 @@ bool WriteResultsChart(const ChartSlices&, const std::string&, std::string& erro
     return false;
 }
 
+bool StatementPdfSupported(std::string& error)
+{
+    error = "this tulve-cli was built without the chart component, so --statement-pdf is not "
+            "available";
+    return false;
+}
+
+bool WriteStatementPdf(const std::vector<const UncertaintyStatement*>&, const std::string&,
+                       std::string& error)
+{
+    StatementPdfSupported(error);
+    return false;
+}
+
 } // namespace tulve

@@ -3,6 +3,7 @@
 #include "analysis/RobustAnova.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace tulve {
 
@@ -71,6 +72,15 @@ std::optional<std::string> ApplyChart(CliOptions& options, const std::string& va
     return std::nullopt;
 }
 
+std::optional<std::string> ApplyStatementPdf(CliOptions& options, const std::string& value)
+{
+    if (value.empty())
+        return std::string("--statement-pdf needs a file name");
+    options.StatementPdfFile = value;
+    options.Uncertainty = true;
+    return std::nullopt;
+}
+
 std::optional<std::string> ApplyResamples(CliOptions& options, const std::string& value)
 {
     options.Resamples = ParseWhole(value, 0, kMaxResamples);
@@ -95,6 +105,23 @@ std::optional<std::string> ApplyThreads(CliOptions& options, const std::string& 
         return "--threads must be a whole number from 0 to " + std::to_string(kMaxThreads) +
                ", not " + Quoted(value);
     options.Threads = *threads;
+    return std::nullopt;
+}
+
+std::optional<std::string> ApplyUnit(CliOptions& options, const std::string& value)
+{
+    if (value.empty() || value.find_first_of("\r\n") != std::string::npos)
+        return std::string("--unit needs a unit on one line, such as mg/kg");
+    options.Unit = value;
+    return std::nullopt;
+}
+
+std::optional<std::string> ApplyTarget(CliOptions& options, const std::string& value)
+{
+    const auto target = ParseFactor(value);
+    if (!target || !std::isfinite(*target) || !(*target > 0))
+        return "--target must be a percentage above 0, not " + Quoted(value);
+    options.Target = *target;
     return std::nullopt;
 }
 
@@ -158,6 +185,25 @@ const std::vector<CliOption>& CliOptionTable()
          .Apply = ApplyThreads,
          .Help = {{"T", "threads of the bootstrap (default 0: every core); the result\n"
                         "is the same with any number"}}},
+        {.Name = "--unit",
+         .Synopsis = "TEXT",
+         .Apply = ApplyUnit,
+         .Help = {{"TEXT", "the unit of the values (\"mg/kg\"): the statement adds each\n"
+                           "level's expanded uncertainty U = 2 s and U_t = k s in it, and\n"
+                           "its sentences give the mean and U in it"}}},
+        {.Name = "--target",
+         .Synopsis = "P",
+         .Apply = ApplyTarget,
+         .Help = {{"P", "a target relative uncertainty in percent (above 0): the\n"
+                        "statement's fitness for purpose says whether the measurement\n"
+                        "U' (k = 2), and the upper limit of its interval, meet it"}}},
+        {.Name = "--statement-pdf",
+         .Synopsis = "OUT_FILE",
+         .Apply = ApplyStatementPdf,
+         .Help = {{"OUT_FILE", "also write the uncertainty\n"
+                               "statement as the window prints it (design, table, sentences,\n"
+                               "bar chart, warnings; with --log the log-scale statement on\n"
+                               "further pages) to the PDF file OUT_FILE; implies --uncertainty"}}},
         {.Name = "--help",
          .ShortName = "-h",
          .AnswersAlone = true,
@@ -237,11 +283,12 @@ std::string CliUsage()
     }
     usage += "\n"
              "Exit status: 0 on success; 1 when the project file cannot be read, is not a\n"
-             "complete project, or the chart cannot be written (a message on standard error\n"
-             "names the file, the line and the token), or when anything else stops the run\n"
-             "(one message on standard error); 2 for wrong usage. A chart file that is\n"
-             "write-protected, a folder or a named pipe is refused before anything is done;\n"
-             "the chart is written only after the results reached standard output.\n"
+             "complete project, or the chart or the statement's PDF cannot be written (a\n"
+             "message on standard error names the file, the line and the token), or when\n"
+             "anything else stops the run (one message on standard error); 2 for wrong usage.\n"
+             "A chart or PDF file that is write-protected, a folder or a named pipe is refused\n"
+             "before anything is done; both are written only after the results reached\n"
+             "standard output.\n"
              "\n"
              "When single precision has left a figure of the report fewer than 4 trustworthy\n"
              "digits, one warning line on standard error names the worst figures and the\n"
@@ -312,9 +359,10 @@ std::optional<CliOptions> ParseCliOptions(const std::vector<std::string>& argume
         return std::nullopt;
     }
     if (!options.Uncertainty && !options.LogScale &&
-        (options.Resamples || options.Seed || options.Threads != 0)) {
-        error = "--bootstrap, --seed and --threads set the uncertainty statement: add "
-                "--uncertainty or --log";
+        (options.Resamples || options.Seed || options.Threads != 0 || !options.Unit.empty() ||
+         options.Target)) {
+        error = "--bootstrap, --seed, --threads, --unit and --target set the uncertainty "
+                "statement: add --uncertainty or --log";
         return std::nullopt;
     }
     return options;

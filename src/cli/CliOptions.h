@@ -31,6 +31,10 @@ struct CliOptions
     std::optional<int> Resamples;      // --bootstrap B; 0 leaves the robust block without intervals
     std::optional<std::uint64_t> Seed; // --seed S
     int Threads = 0;                   // --threads T; 0: every core
+    std::string Unit;                  // --unit TEXT: of the values, for the statement
+    std::optional<double> Target;      // --target P: target U' in percent
+    // --statement-pdf OUT_FILE: the printed statement as a PDF; implies --uncertainty.
+    std::string StatementPdfFile;
 
     bool operator==(const CliOptions&) const = default;
 };

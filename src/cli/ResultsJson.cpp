@@ -3,6 +3,7 @@
 #include "analysis/AnalysisResults.h"
 #include "analysis/PrecisionWarning.h"
 #include "analysis/RobustAnova.h"
+#include "analysis/StatementSentences.h"
 #include "analysis/UncertaintyText.h"
 #include "dataset/NestedDataset.h"
 #include "files/PrintableText.h"
@@ -146,7 +147,9 @@ std::string StatementBlock(const BlockStatement& block, const std::string& inden
                    ", \"upper\": " + limit(interval.Upper) + ", \"uncertainty_lower\": " +
                    (uncertainty ? limit(interval.UncertaintyLower) : "null") +
                    ", \"uncertainty_upper\": " +
-                   (uncertainty ? limit(interval.UncertaintyUpper) : "null") + "}";
+                   (uncertainty ? limit(interval.UncertaintyUpper) : "null") +
+                   ", \"one_sided\": " + Bool(interval.OneSided) + ", \"reason\": " +
+                   (interval.Reason.empty() ? std::string("null") : Quoted(interval.Reason)) + "}";
         }
         out += "],\n";
         out += inner + "\"uncertainty_k2\": " + Optional(level.Uncertainty) + ",\n";
@@ -154,11 +157,30 @@ std::string StatementBlock(const BlockStatement& block, const std::string& inden
         out += inner + "\"coverage_factor\": " + Optional(level.CoverageFactor) + ",\n";
         out += inner + "\"uncertainty_t\": " + Optional(level.UncertaintyT) + ",\n";
         out += inner + "\"range_lower\": " + Optional(level.RangeLower) + ",\n";
-        out += inner + "\"range_upper\": " + Optional(level.RangeUpper) + "\n";
+        out += inner + "\"range_upper\": " + Optional(level.RangeUpper) + ",\n";
+        out += inner + "\"expanded_uncertainty_k2\": " + Optional(level.ExpandedK2) + ",\n";
+        out += inner + "\"expanded_uncertainty_t\": " + Optional(level.ExpandedT) + "\n";
         out += in + "  }" + (l + 1 < kLevelCount ? ",\n" : "\n");
     }
     out += in + "}\n" + indent + "}";
     return out;
+}
+
+std::string OptionalBool(const std::optional<bool>& value)
+{
+    return value ? Bool(*value) : "null";
+}
+
+std::string Fitness(const FitnessForPurpose& f)
+{
+    return "{\"measurement_share\": " + Optional(f.MeasurementShare) +
+           ", \"measurement_share_upper\": " + Optional(f.MeasurementShareUpper) +
+           ", \"sampling_share_of_measurement\": " + Optional(f.SamplingShareOfMeasurement) +
+           ", \"met\": " + OptionalBool(f.Met) +
+           ", \"met_at_upper_limit\": " + OptionalBool(f.MetAtUpperLimit) +
+           ", \"target\": " + Optional(f.Target) +
+           ", \"target_met\": " + OptionalBool(f.TargetMet) +
+           ", \"target_met_at_upper_limit\": " + OptionalBool(f.TargetMetAtUpperLimit) + "}";
 }
 
 std::string Statement(const UncertaintyStatement& statement, const std::string& indent)
@@ -172,6 +194,9 @@ std::string Statement(const UncertaintyStatement& statement, const std::string& 
            (log ? "F_U = exp(2 s) of ln x; with k: exp(k s)"
                 : "U' = 200 s / mean in percent; with k: 100 k s / mean") +
            "\",\n";
+    out += in +
+           "\"unit\": " + (statement.Unit.empty() ? std::string("null") : Quoted(statement.Unit)) +
+           ",\n";
     out += in + "\"classical\": " + StatementBlock(statement.Classical, in) + ",\n";
     out += in + "\"robust\": " + StatementBlock(statement.Robust, in) + ",\n";
     out += in + "\"bootstrap\": ";
@@ -184,14 +209,20 @@ std::string Statement(const UncertaintyStatement& statement, const std::string& 
             out += std::string(l ? ", " : "") + "\"" +
                    std::string(LevelName(static_cast<VarianceLevel>(l))) +
                    "\": " + Number(b->ZeroShare[l]);
-        out += "}, \"bound_share\": " + Number(b->BoundShare) + "}";
+        out += "}, \"bound_share\": " + Number(b->BoundShare) +
+               ", \"alpha_per_side\": " + Number(b->AlphaPerSide) + "}";
     } else {
         out += "null";
     }
     out += ",\n" + in + "\"warnings\": [";
     for (std::size_t w = 0; w < statement.Warnings.size(); ++w)
         out += std::string(w ? ", " : "") + Quoted(statement.Warnings[w]);
-    out += "]\n" + indent + "}";
+    out += "],\n";
+    out += in + "\"statement_text\": {\"classical\": " + Quoted(BlockSentences(statement, false)) +
+           ", \"robust\": " + Quoted(BlockSentences(statement, true)) + "},\n";
+    out += in + "\"fitness_for_purpose\": {\"classical\": " + Fitness(statement.Classical.Fitness) +
+           ", \"robust\": " + Fitness(statement.Robust.Fitness) + "}\n";
+    out += indent + "}";
     return out;
 }
 
@@ -227,80 +258,6 @@ std::string ResultsJson(const std::string& file, const NestedDataset& dataset, d
     if (log)
         out += ",\n  \"log_uncertainty\": " + Statement(*log, "  ");
     out += "\n}\n";
-    return out;
-}
-
-std::string ResultsCsv(const AnalysisResults& results, const UncertaintyStatement* linear,
-                       const UncertaintyStatement* log)
-{
-    const bool statement = linear || log;
-    std::string out = "block,level,mean,total_standard_deviation,sum_of_squares,mean_square,"
-                      "standard_deviation,percentage_variance,relative_uncertainty";
-    const std::vector<std::string> columns = StatementCsvColumns();
-    if (statement)
-        for (const std::string& column : columns)
-            out += "," + column;
-    out += "\n";
-    std::vector<StatementCsvRow> linearRows;
-    if (linear)
-        linearRows = StatementCsvRows(*linear);
-    std::vector<bool> used(linearRows.size(), false);
-    // The statement's fields of a designed row: its first interval, or empty.
-    auto statementFields = [&](const std::string& block, VarianceLevel level) {
-        std::string fields;
-        if (!statement)
-            return fields;
-        for (std::size_t r = 0; r < linearRows.size(); ++r) {
-            if (linearRows[r].Block == block && linearRows[r].Level == level &&
-                linearRows[r].FirstInterval) {
-                used[r] = true;
-                for (const std::string& field : linearRows[r].Fields)
-                    fields += "," + field;
-                return fields;
-            }
-        }
-        return std::string(columns.size(), ',');
-    };
-    auto rows = [&out, &statementFields](const char* block, const AnovaFigures& f, bool robust) {
-        const std::size_t levels = robust ? 4 : 3;
-        for (std::size_t l = 0; l < levels; ++l) {
-            const auto level = static_cast<VarianceLevel>(l);
-            const bool hasMeanSquare = level != VarianceLevel::Measurement;
-            const bool hasUncertainty = robust && level != VarianceLevel::Geochemical;
-            const std::string fields[] = {
-                block,
-                std::string(LevelName(level)),
-                Trimmed(f.MeanText),
-                Trimmed(f.TotalStandardDeviationText),
-                robust ? std::string() : Trimmed(f.SumOfSquaresText[l]),
-                hasMeanSquare ? Number(f.MeanSquare[l]) : std::string(),
-                Trimmed(f.StandardDeviationText[l]),
-                Trimmed(f.PercentageVarianceText[l]),
-                hasUncertainty ? Trimmed(f.RelativeUncertaintyText[l]) : std::string(),
-            };
-            for (const std::string& field : fields) {
-                out.append(field);
-                out.push_back(',');
-            }
-            out.pop_back();
-            out += statementFields(block, level) + "\n";
-        }
-    };
-    rows("classical", results.Classical, false);
-    rows("robust", results.Robust, true);
-    // The statement's further rows, the seven designed figures left empty.
-    auto extra = [&out](const StatementCsvRow& row) {
-        out += row.Block + "," + std::string(LevelName(row.Level)) + ",,,,,,,";
-        for (const std::string& field : row.Fields)
-            out += "," + field;
-        out += "\n";
-    };
-    for (std::size_t r = 0; r < linearRows.size(); ++r)
-        if (!used[r])
-            extra(linearRows[r]);
-    if (log)
-        for (const StatementCsvRow& row : StatementCsvRows(*log))
-            extra(row);
     return out;
 }
 

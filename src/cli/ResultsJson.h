@@ -18,8 +18,13 @@ struct UncertaintyStatement;
 // is not judged), in the classical block its double_value, and
 // precision_warning (null, or the warning tulve-cli writes on standard error);
 // 5 added the uncertainty statements; 6 judges a classical 0 whose double
-// value is not 0, so its trustworthy_digits is then a number, not null.
-inline constexpr int kResultsJsonVersion = 6;
+// value is not 0, so its trustworthy_digits is then a number, not null; 7
+// added to each statement its unit, statement_text and fitness_for_purpose,
+// to each level expanded_uncertainty_k2 and expanded_uncertainty_t, to each
+// interval one_sided and reason, to the bootstrap alpha_per_side, made coverage_factor and
+// uncertainty_t null below one effective degree of freedom, and put the recommended interval first
+// in intervals.
+inline constexpr int kResultsJsonVersion = 7;
 
 // Every figure of both blocks as a number (the exact stored value, shortest
 // round trip; null where it is not finite), as its report text and with its
@@ -35,13 +40,5 @@ std::string ResultsJson(const std::string& file, const NestedDataset& dataset, d
                         const PrecisionCheck& precision,
                         const UncertaintyStatement* linear = nullptr,
                         const UncertaintyStatement* log = nullptr);
-
-// One row per block and level, the figures as their report texts. With a
-// statement, the columns of StatementCsvColumns follow the designed ones: the
-// designed rows carry the first interval of the linear statement for their
-// block and level, and rows follow for the classical Measurement level, every
-// further interval and the log-scale statement, their designed fields empty.
-std::string ResultsCsv(const AnalysisResults& results, const UncertaintyStatement* linear = nullptr,
-                       const UncertaintyStatement* log = nullptr);
 
 } // namespace tulve

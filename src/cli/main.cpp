@@ -5,6 +5,7 @@
 #include "analysis/AnalysisRun.h"
 #include "analysis/LogScaleData.h"
 #include "analysis/PrecisionCheck.h"
+#include "analysis/ResultsCsv.h"
 #include "analysis/ResultsReport.h"
 #include "analysis/RunNotice.h"
 #include "analysis/UncertaintyRun.h"
@@ -13,6 +14,7 @@
 #include "cli/CliOptions.h"
 #include "cli/GuardedMain.h"
 #include "cli/ResultsJson.h"
+#include "dataset/TypedValueSums.h"
 #include "files/PrintableText.h"
 #include "files/ProjectFile.h"
 #include "files/TemporaryFileRegistry.h"
@@ -46,6 +48,8 @@ std::optional<tulve::UncertaintyStatement> Statement(const tulve::NestedDataset&
         request.Settings.Resamples = resamples;
     request.Settings.Seed = options.Seed.value_or(tulve::kDefaultBootstrapSeed);
     request.Settings.Threads = options.Threads;
+    request.Unit = options.Unit;
+    request.Target = options.Target;
     tulve::BootstrapProgress progress;
     if (::isatty(STDERR_FILENO)) {
         const char* what =
@@ -107,6 +111,11 @@ int Run(const std::vector<std::string>& arguments)
         return 2;
     }
 
+    if (!options->StatementPdfFile.empty() && !tulve::StatementPdfSupported(error)) {
+        Complain(error);
+        return 2;
+    }
+
     // A run delivers everything it was asked for or only a message: a chart
     // target that would be refused stops the run before any work is done,
     // and the chart is written only once standard output has taken the results,
@@ -118,8 +127,19 @@ int Run(const std::vector<std::string>& arguments)
             return 1;
         }
     }
+    if (!options->StatementPdfFile.empty()) {
+        if (const auto refusal = tulve::WriteTargetRefusal(options->StatementPdfFile)) {
+            Complain("Cannot write " + tulve::PrintableName(options->StatementPdfFile) + ": " +
+                     *refusal);
+            return 1;
+        }
+    }
 
-    tulve::Expected<tulve::NestedDataset> read = tulve::ReadProjectFile(options->ProjectFile);
+    // The values as typed, for the precision check, are summed up as they are
+    // read: a design of millions of values needs no second copy of them.
+    tulve::TypedValueSums typed;
+    tulve::Expected<tulve::NestedDataset> read =
+        tulve::ReadProjectFile(options->ProjectFile, &typed);
     if (!read) {
         Complain(read.error().Message);
         return 1;
@@ -142,7 +162,7 @@ int Run(const std::vector<std::string>& arguments)
     const tulve::RobustConvergence convergence = tulve::RunAnalysis(
         dataset, options->OutlierFactor, tulve::kConsistencyConstant, results, report,
         [&slices](const tulve::ChartSlice& slice) { slices.push_back(slice); });
-    const tulve::PrecisionCheck precision = tulve::CheckPrecision(dataset, results);
+    const tulve::PrecisionCheck precision = tulve::CheckPrecision(dataset, results, typed);
 
     std::optional<tulve::UncertaintyStatement> linear;
     std::optional<tulve::UncertaintyStatement> log;
@@ -174,6 +194,12 @@ int Run(const std::vector<std::string>& arguments)
         return status;
     if (!options->ChartFile.empty() &&
         !tulve::WriteResultsChart(slices, options->ChartFile, error)) {
+        Complain(error);
+        return 1;
+    }
+    if (!options->StatementPdfFile.empty() &&
+        !tulve::WriteStatementPdf({linearStatement, logStatement}, options->StatementPdfFile,
+                                  error)) {
         Complain(error);
         return 1;
     }

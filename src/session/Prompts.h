@@ -19,13 +19,15 @@ enum class QuestionAnswer
 // What a file dialog is asked to show. Filter is in Qt's form, one or more
 // "Description (*.ext)" entries joined by ";;". DefaultSuffix is appended to a
 // typed name that has none (save dialogs only); an empty Directory leaves the
-// dialog where it last was.
+// dialog where it last was. FileName, when given, is the name the dialog
+// offers in its folder.
 struct FileDialogRequest
 {
     QString Title;
     QString Filter;
     QString DefaultSuffix;
     QString Directory;
+    QString FileName;
     bool ConfirmOverwrite = true; // save dialogs: ask before replacing a file
 
     bool operator==(const FileDialogRequest&) const = default;

@@ -1,11 +1,20 @@
 #include "session/UncertaintySession.h"
 
+#include <exception>
+
 #include <QMetaObject>
 
+#include "analysis/AnalysisResults.h"
+#include "analysis/AnalysisRun.h"
+#include "analysis/BlockStatements.h"
 #include "analysis/LogScaleData.h"
+#include "analysis/ResultsCsv.h"
+#include "analysis/ResultsReport.h"
 #include "analysis/UncertaintyRun.h"
 #include "analysis/UncertaintyText.h"
 #include "session/RunRecord.h"
+
+#include <sstream>
 
 namespace tulve {
 
@@ -34,7 +43,18 @@ void UncertaintySession::SetRun(const RunRecord* run)
     m_scales = {};
     m_state = BootstrapState::None;
     m_run = run ? std::make_unique<RunRecord>(*run) : nullptr;
+    m_results.reset();
     if (m_run) {
+        // The saved CSV carries the designed figures beside the statement's,
+        // as tulve-cli writes it; the run's analysis is repeated for them,
+        // which takes no time beside the bootstrap.
+        NestedDataset data = m_run->Data;
+        std::ostringstream discarded;
+        ResultsReport report;
+        report.OpenReport(discarded);
+        m_results = std::make_unique<AnalysisResults>();
+        RunAnalysis(data, m_run->OutlierFactor, m_run->Beta, *m_results, report,
+                    [](const ChartSlice&) {});
         Prepare();
         StartBootstrap();
     } else {
@@ -63,6 +83,27 @@ void UncertaintySession::SetLogScale(bool log)
         Q_EMIT StatementChanged();
 }
 
+void UncertaintySession::Dress(UncertaintyStatement& statement) const
+{
+    statement.Unit = m_unit.toStdString();
+    statement.Classical.Fitness = JudgeFitness(statement.Classical, statement.Scale, m_target);
+    statement.Robust.Fitness = JudgeFitness(statement.Robust, statement.Scale, m_target);
+}
+
+void UncertaintySession::SetUnitAndTarget(const QString& unit, std::optional<double> target)
+{
+    if (unit == m_unit && target == m_target)
+        return;
+    m_unit = unit;
+    m_target = target;
+    // Neither changes a figure: the statements are dressed again, the
+    // bootstrap keeps running.
+    for (Scale& scale : m_scales)
+        if (scale.Statement)
+            Dress(*scale.Statement);
+    Q_EMIT StatementChanged();
+}
+
 void UncertaintySession::Prepare()
 {
     Scale& scale = m_scales[ScaleIndex()];
@@ -78,8 +119,17 @@ void UncertaintySession::Prepare()
     UncertaintyRequest request;
     request.Scale = which;
     request.Bootstrap = false;
-    scale.Statement =
-        ComputeUncertaintyStatement(m_run->Data, m_run->OutlierFactor, m_run->Beta, request);
+    // A statistics routine that fails for these data must not end the window:
+    // the statement is then refused, saying so, as the log scale refuses values.
+    try {
+        scale.Statement =
+            ComputeUncertaintyStatement(m_run->Data, m_run->OutlierFactor, m_run->Beta, request);
+        Dress(*scale.Statement);
+    } catch (const std::exception&) {
+        scale.Refusal = QStringLiteral(
+            "The uncertainty statement could not be computed for these data: a statistic of "
+            "the statement is not defined for them. The report's figures are not affected.");
+    }
 }
 
 void UncertaintySession::StartBootstrap()
@@ -98,6 +148,9 @@ void UncertaintySession::StartBootstrap()
     UncertaintyRequest request;
     request.Scale = m_log ? StatementScale::Log : StatementScale::Linear;
     request.Settings = m_settings;
+    // No resamples, as tulve-cli's --bootstrap 0: a statement without robust
+    // intervals, reached the same way so that the states stay the same.
+    request.Bootstrap = m_settings.Resamples > 0;
     auto cancel = std::make_shared<std::atomic<bool>>(false);
     m_cancel = cancel;
     const long long generation = m_generation;
@@ -142,6 +195,7 @@ void UncertaintySession::Finished(long long generation,
     Scale& scale = m_scales[ScaleIndex()];
     if (statement) {
         scale.Statement = std::move(statement);
+        Dress(*scale.Statement);
         scale.Bootstrapped = true;
         m_state = BootstrapState::Done;
     } else {
@@ -199,7 +253,10 @@ QString UncertaintySession::TableText() const
 QString UncertaintySession::CsvText() const
 {
     const UncertaintyStatement* statement = Statement();
-    return statement ? QString::fromStdString(UncertaintyCsv({statement})) : QString();
+    if (!statement || !m_results)
+        return {};
+    return QString::fromStdString(m_log ? ResultsCsv(*m_results, nullptr, statement)
+                                        : ResultsCsv(*m_results, statement, nullptr));
 }
 
 } // namespace tulve

@@ -15,6 +15,7 @@
 
 namespace tulve {
 
+struct AnalysisResults;
 struct RunRecord;
 
 // The logic of the uncertainty statement window, free of widgets: the
@@ -52,10 +53,17 @@ public:
     void SetLogScale(bool log);
     bool LogScale() const noexcept { return m_log; }
 
-    // Apply from the next bootstrap on.
+    // Apply from the next bootstrap on; 0 resamples give no robust intervals.
     void SetResamples(int resamples) noexcept { m_settings.Resamples = resamples; }
     void SetSeed(std::uint64_t seed) noexcept { m_settings.Seed = seed; }
     const BootstrapSettings& Settings() const noexcept { return m_settings; }
+
+    // The unit of the values and a target U' in percent, for the statement's
+    // sentences and fitness for purpose; they change no figure, so they apply
+    // at once, also to a statement being bootstrapped.
+    void SetUnitAndTarget(const QString& unit, std::optional<double> target);
+    const QString& Unit() const noexcept { return m_unit; }
+    const std::optional<double>& Target() const noexcept { return m_target; }
 
     // Starts the bootstrap of the shown scale again (after a cancel, or with
     // new settings); cancels one that is running first.
@@ -69,8 +77,11 @@ public:
     // Why there is no statement, or the bootstrap's state; empty otherwise.
     QString Message() const;
 
-    // The shown statement as the readable table and as CSV; empty without one.
+    // The shown statement as the readable table; empty without one.
     QString TableText() const;
+    // The run's results with the shown statement, in tulve-cli's CSV layout
+    // (--format csv with --uncertainty, or with --log on the log scale);
+    // empty without a statement.
     QString CsvText() const;
 
 Q_SIGNALS:
@@ -90,11 +101,16 @@ private:
     // The statement without bootstrap for the shown scale, if not yet made.
     void Prepare();
     void StopWorker();
+    // Gives a statement the unit and the target's fitness verdicts.
+    void Dress(UncertaintyStatement& statement) const;
     void Finished(long long generation, std::optional<UncertaintyStatement> statement);
 
     std::unique_ptr<RunRecord> m_run;
+    std::unique_ptr<AnalysisResults> m_results;
     bool m_log = false;
     BootstrapSettings m_settings;
+    QString m_unit;
+    std::optional<double> m_target;
     std::array<Scale, 2> m_scales;
     BootstrapState m_state = BootstrapState::None;
 

@@ -1,18 +1,17 @@
 #pragma once
 
 #include <QAbstractTableModel>
-#include <QStringList>
-#include <QVector>
+
+#include "chart/StatementTable.h"
 
 namespace tulve {
 
 struct UncertaintyStatement;
 
-// The uncertainty statement as a read-only table: one row per block, level
-// and interval (a level's further intervals on rows of their own, their other
-// cells empty), the figures as the statement's texts with "-" where a figure
-// is not defined. The columns follow the statement's scale: U' in percent, or
-// F_U with the range around the geometric mean on the log scale.
+// The uncertainty statement as a read-only table model: the cells of
+// MakeStatementTable, shown to 4 digits and right-aligned where they are
+// figures, each header's tool tip saying what its column is, and each rounded
+// cell's tool tip its full figure.
 class UncertaintyTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -29,11 +28,18 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
+    // The shown text, and the same figure at full precision.
     QString Cell(int column, int row) const;
+    QString FullCell(int column, int row) const;
+    // The headers and every row at full precision, cells joined by tabs and
+    // rows ending in "\n", so that they paste into spreadsheet columns; empty
+    // without a statement.
+    QString TabSeparated() const;
+
+    const StatementTable& Table() const noexcept { return m_table; }
 
 private:
-    QStringList m_headers;
-    QVector<QStringList> m_rows;
+    StatementTable m_table;
 };
 
 } // namespace tulve

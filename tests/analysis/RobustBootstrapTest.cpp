@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -70,14 +71,15 @@ TEST(BootstrapStream, IndexesAreUniformAndInRange)
     EXPECT_EQ(BootstrapStream(3, 3).Index(1), 0);
 }
 
-TEST(SortedQuantile, InterpolatesBetweenOrderStatistics)
+// Phi(-sqrt(n / (n - 1)) t(0.975; n - 1)), worked independently: far below
+// 0.025 for few sites, and 0.025 in the limit.
+TEST(CalibratedBootstrapAlpha, IsTheExpandedPercentileLevel)
 {
-    const std::vector<double> v{1, 2, 3, 4};
-    EXPECT_EQ(SortedQuantile(v, 0.0), 1.0);
-    EXPECT_EQ(SortedQuantile(v, 1.0), 4.0);
-    EXPECT_EQ(SortedQuantile(v, 0.5), 2.5);
-    EXPECT_DOUBLE_EQ(SortedQuantile(v, 0.1), 1.3);
-    EXPECT_EQ(SortedQuantile({7}, 0.975), 7.0);
+    EXPECT_NEAR(CalibratedBootstrapAlpha(8, 0.025), 0.0057375205, 1e-9);
+    EXPECT_NEAR(CalibratedBootstrapAlpha(12, 0.025), 0.0107566149, 1e-9);
+    EXPECT_NEAR(CalibratedBootstrapAlpha(40, 0.025), 0.0202575368, 1e-9);
+    EXPECT_NEAR(CalibratedBootstrapAlpha(1000000, 0.025), 0.025, 1e-5);
+    EXPECT_GT(CalibratedBootstrapAlpha(2, 0.025), 0.0);
 }
 
 // The acceptance test of the statement: the same seed gives the same figures,
@@ -119,11 +121,15 @@ TEST(RobustBootstrap, TwoSitesHaveNoJackknifeAndAreWarnedAbout)
     ASSERT_TRUE(statement.Bootstrap);
     EXPECT_EQ(statement.Bootstrap->JackknifeGroups, 0);
     const LevelStatement& analysis = statement.Robust.Levels[A];
+    // No BCa; and two sites give only two distinct resamples of the Analysis
+    // level, so the percentile limits coincide: no interval, with the reason.
     ASSERT_EQ(analysis.Intervals.size(), 2u);
     EXPECT_EQ(analysis.Intervals[0].Method, IntervalMethod::BootstrapBca);
     EXPECT_FALSE(analysis.Intervals[0].Defined);
     EXPECT_EQ(analysis.Intervals[1].Method, IntervalMethod::BootstrapPercentile);
-    EXPECT_TRUE(analysis.Intervals[1].Defined);
+    EXPECT_FALSE(analysis.Intervals[1].Defined);
+    EXPECT_EQ(analysis.Intervals[1].Reason,
+              "every resample gives the same figure, so the interval has no width");
     ASSERT_GE(statement.Warnings.size(), 2u);
     EXPECT_EQ(statement.Warnings[0],
               "Only 2 sites: bootstrap intervals from fewer than 8 sites are not reliable.");
@@ -136,6 +142,41 @@ TEST(RobustBootstrap, TwoSitesHaveNoJackknifeAndAreWarnedAbout)
 
 // Sample means of a site nearly equal: the robust sampling component is 0 in
 // the data and in many resamples, which the statement must say.
+std::size_t WarningsContaining(const UncertaintyStatement& statement, const std::string& text)
+{
+    return static_cast<std::size_t>(
+        std::count_if(statement.Warnings.begin(), statement.Warnings.end(),
+                      [&](const std::string& w) { return w.find(text) != std::string::npos; }));
+}
+
+// Sampling s.d. 0.3 beside analysis s.d. 1: the robust Sampling component is
+// 0 in the data and in about half the resamples.
+TEST(RobustBootstrap, ZeroComponentHasTheOneSidedPercentileInterval)
+{
+    const NestedDataset data =
+        MakeDataset(8, 2, 2, {99.9f,  100.7f, 100.9f, 102.0f, 94.9f,  94.8f,  95.7f,  95.9f,
+                              104.1f, 101.6f, 102.0f, 102.1f, 104.5f, 106.8f, 105.3f, 105.5f,
+                              96.4f,  96.9f,  96.6f,  96.6f,  98.4f,  100.5f, 97.3f,  98.3f,
+                              95.9f,  96.2f,  95.4f,  97.1f,  103.2f, 101.0f, 102.7f, 102.1f});
+    UncertaintyRequest request;
+    request.Settings = {400, 1, 0};
+    const UncertaintyStatement statement =
+        ComputeUncertaintyStatement(data, kDefaultOutlierFactor, kConsistencyConstant, request)
+            .value();
+    const LevelStatement& sampling = statement.Robust.Levels[S];
+    ASSERT_TRUE(sampling.Zero);
+    ASSERT_EQ(sampling.Intervals.size(), 1u);
+    const StatementInterval& interval = sampling.Intervals[0];
+    EXPECT_TRUE(interval.OneSided);
+    ASSERT_TRUE(interval.Defined) << statement.Bootstrap->ZeroShare[S];
+    EXPECT_EQ(interval.Lower, 0.0);
+    EXPECT_GT(interval.Upper, 0.0);
+    EXPECT_EQ(WarningsContaining(statement, "Sampling (robust): the component is estimated as 0; "
+                                            "its interval is the one-sided"),
+              1u);
+    EXPECT_NE(UncertaintyTable(statement).find(" bootstrap [0, upper] "), std::string::npos);
+}
+
 TEST(RobustBootstrap, ZeroComponentsAreCountedAndStartAtZero)
 {
     const NestedDataset data =
@@ -149,11 +190,18 @@ TEST(RobustBootstrap, ZeroComponentsAreCountedAndStartAtZero)
     const LevelStatement& sampling = statement.Robust.Levels[S];
     EXPECT_TRUE(sampling.Zero);
     EXPECT_FALSE(sampling.CoverageFactor);
-    for (const StatementInterval& interval : sampling.Intervals) {
-        if (interval.Defined) {
-            EXPECT_EQ(interval.Lower, 0.0);
-        }
-    }
+    // One interval, [0, upper], from the percentile method: BCa's bias
+    // correction among so many ties at 0 would put its upper limit too low.
+    // Here every resample gives 0, so not even that can be read.
+    ASSERT_EQ(sampling.Intervals.size(), 1u);
+    const StatementInterval& interval = sampling.Intervals[0];
+    EXPECT_EQ(interval.Method, IntervalMethod::BootstrapPercentile);
+    EXPECT_TRUE(interval.OneSided);
+    EXPECT_FALSE(interval.Defined);
+    EXPECT_EQ(statement.Bootstrap->ZeroShare[S], 1.0);
+    EXPECT_EQ(WarningsContaining(statement, "Sampling (robust): no one-sided bootstrap "
+                                            "percentile interval: nearly every resample"),
+              1u);
     ASSERT_TRUE(statement.Bootstrap);
     EXPECT_GT(statement.Bootstrap->ZeroShare[S], 0.5);
     bool warned = false;

@@ -1,12 +1,16 @@
 #include <cmath>
 #include <optional>
+#include <random>
 #include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "analysis/AnovaFigures.h"
+#include "analysis/ClassicalAnova.h"
 #include "analysis/FigureFormat.h"
 #include "analysis/LogScaleData.h"
+#include "analysis/Quantiles.h"
 #include "analysis/RobustAnova.h"
 #include "analysis/UncertaintyRun.h"
 #include "analysis/UncertaintyText.h"
@@ -50,6 +54,14 @@ std::string Six(double value)
 std::string Six(const std::optional<double>& value)
 {
     return value ? FormatFigure(*value, 6) : "-";
+}
+
+std::size_t WarningsNaming(const UncertaintyStatement& statement, const std::string& text)
+{
+    std::size_t count = 0;
+    for (const std::string& warning : statement.Warnings)
+        count += warning.find(text) != std::string::npos ? 1 : 0;
+    return count;
 }
 
 // The lake-lead example, classical block, computed independently of TULVE.
@@ -133,6 +145,61 @@ TEST(UncertaintyStatement, ZeroComponentsKeepAnIntervalFromZeroButNoCoverageFact
         // The other levels are untouched by the zero.
         EXPECT_FALSE(statement.Classical.Levels[A].Zero);
         EXPECT_TRUE(statement.Classical.Levels[M].CoverageFactor);
+    }
+}
+
+// Sample means of each site equal (MS_S = 0): the measurement s is the one
+// its Graybill-Wang interval is for, below s_A, and the MLS interval of
+// Sampling, which would be [0, 0], is withheld with the reason.
+TEST(UncertaintyStatement, MeasurementBelowAnalysisAndNoSamplingIntervalWhenMsSIsZero)
+{
+    const NestedDataset data =
+        MakeDataset(3, 2, 2, {10, 12, 12, 10, 20, 22, 22, 20, 15, 18, 18, 15});
+    const UncertaintyStatement statement = Statement(data);
+    const BlockStatement& c = statement.Classical;
+    const StatementInterval& sampling = c.Levels[S].Intervals.at(0);
+    EXPECT_FALSE(sampling.Defined);
+    EXPECT_EQ(sampling.Reason,
+              "the sampling mean square lies too far below the analysis mean square for an "
+              "interval");
+    const double sA = c.Levels[A].StandardDeviation;
+    const LevelStatement& m = c.Levels[M];
+    // (MS_S + (A - 1) MS_A) / A with MS_S = 0 and A = 2: s_A / sqrt(2).
+    EXPECT_EQ(Six(m.StandardDeviation), Six(sA / std::sqrt(2.0)));
+    EXPECT_LE(m.Intervals.at(0).Lower, m.StandardDeviation);
+    EXPECT_GE(m.Intervals.at(0).Upper, m.StandardDeviation);
+    EXPECT_EQ(WarningsNaming(statement, "Sampling (classical): no MLS difference interval: the "
+                                        "sampling mean square lies too far below"),
+              1u);
+    EXPECT_EQ(WarningsNaming(statement, "the measurement s is below the analysis s"), 1u);
+    const std::string table = UncertaintyTable(statement);
+    const auto at = table.find(" Sampling     0  ");
+    ASSERT_NE(at, std::string::npos) << table;
+    const std::string line = table.substr(at, table.find('\n', at) - at);
+    EXPECT_NE(line.find("MLS difference         -             -             0 "), std::string::npos)
+        << line;
+}
+
+// Every figure the report prints is the statement's s to the last digit.
+TEST(UncertaintyStatement, StatementStandardDeviationsAreTheReports)
+{
+    for (const char* name : {"lake-lead-12x3x2.prj", "soil-copper-40x2x2.prj"}) {
+        SCOPED_TRACE(name);
+        NestedDataset data = test::ExampleProject(name);
+        const UncertaintyStatement statement = Statement(data);
+        AnovaFigures classical;
+        AnovaFigures robust;
+        ComputeClassicalAnova(data, classical);
+        ComputeRobustAnova(data, classical, kDefaultOutlierFactor, kConsistencyConstant, robust);
+        for (std::size_t level : {G, S, A, M}) {
+            SCOPED_TRACE(level);
+            if (level != M) {
+                EXPECT_EQ(FormatFigure(statement.Classical.Levels[level].StandardDeviation),
+                          FormatFigure(classical.StandardDeviation[level]));
+            }
+            EXPECT_EQ(FormatFigure(statement.Robust.Levels[level].StandardDeviation),
+                      FormatFigure(robust.StandardDeviation[level]));
+        }
     }
 }
 
@@ -238,6 +305,196 @@ TEST(LogScaleData, TheFirstValueNotAboveZeroIsNamed)
             ADD_FAILURE() << "no error";
         } catch (const std::domain_error& error) {
             EXPECT_STREQ(error.what(), c.message);
+        }
+    }
+}
+
+// MS_S only 0.8 % above MS_A: the classical Sampling nu_eff is about 3e-4,
+// where t at 0.975 lies beyond the largest double.
+NestedDataset SurveyWithTinySamplingDegrees()
+{
+    return MakeDataset(8, 2, 2, {96.2f,  94.5f,  100.0f, 102.6f, 99.0f, 99.5f,  103.2f, 96.7f,
+                                 102.2f, 103.9f, 103.3f, 102.9f, 95.1f, 98.6f,  97.9f,  103.6f,
+                                 91.3f,  100.7f, 92.1f,  103.3f, 97.5f, 100.3f, 104.7f, 108.5f,
+                                 95.1f,  100.6f, 90.4f,  99.1f,  96.6f, 103.3f, 99.5f,  100.5f});
+}
+
+TEST(UncertaintyStatement, TooFewDegreesWithholdTheCoverageFactorWithOneWarning)
+{
+    {
+        const UncertaintyStatement statement = Statement(SurveyWithTinySamplingDegrees());
+        const LevelStatement& l = statement.Classical.Levels[S];
+        ASSERT_TRUE(l.DegreesOfFreedom);
+        EXPECT_LT(*l.DegreesOfFreedom, 0.01);
+        EXPECT_FALSE(l.CoverageFactor);
+        EXPECT_FALSE(l.UncertaintyT);
+        // The k = 2 figures and the interval stay.
+        EXPECT_TRUE(l.Uncertainty);
+        EXPECT_TRUE(l.Intervals[0].Defined);
+        EXPECT_EQ(WarningsNaming(statement, "Sampling: \u03bd_eff = "), 1u);
+        EXPECT_EQ(WarningsNaming(statement, "coverage factor (classical)"), 1u);
+
+        const std::string table = UncertaintyTable(statement);
+        const auto at = table.find(" Sampling  ");
+        const std::string line = table.substr(at, table.find('\n', at) - at);
+        const std::string withheld = "-             -";
+        EXPECT_EQ(line.substr(line.size() - withheld.size()), withheld) << line;
+    }
+}
+
+// Sampling degrees between 1 and 3 (MS_S about 1.6 x MS_A): the figures with
+// a warning; many degrees: no warning.
+TEST(UncertaintyStatement, FewDegreesGiveTheFiguresWithAWarning)
+{
+    NestedDataset data = SurveyWithTinySamplingDegrees();
+    // Spread the sample means of the first sites until the Sampling nu_eff
+    // passes 1, then 3.
+    bool sawFew = false;
+    for (float shift = 0.5f; shift < 40.0f && !sawFew; shift += 0.5f) {
+        NestedDataset moved = data;
+        for (int i = 0; i < 4; ++i)
+            for (int k = 0; k < 2; ++k)
+                moved.SetValue(i, 1, k, data.Value(i, 1, k) + shift);
+        const UncertaintyStatement statement = Statement(moved);
+        const LevelStatement& l = statement.Classical.Levels[S];
+        if (!l.DegreesOfFreedom)
+            continue;
+        SCOPED_TRACE(*l.DegreesOfFreedom);
+        std::size_t few = 0;
+        for (const std::string& warning : statement.Warnings)
+            few += warning.rfind("Sampling: \u03bd_eff = ", 0) == 0 &&
+                           warning.find("(classical): k and the t-based uncertainty rest on very "
+                                        "few effective degrees of freedom.") != std::string::npos
+                       ? 1
+                       : 0;
+        if (*l.DegreesOfFreedom >= 1 && *l.DegreesOfFreedom < 3) {
+            sawFew = true;
+            ASSERT_TRUE(l.CoverageFactor);
+            EXPECT_GT(*l.CoverageFactor, StudentTQuantileBelow(0.975, 3.0));
+            EXPECT_LE(*l.CoverageFactor, StudentTQuantileBelow(0.975, 1.0));
+            EXPECT_EQ(few, 1u);
+        }
+    }
+    EXPECT_TRUE(sawFew);
+    EXPECT_EQ(WarningsNaming(Statement(LakeLead()), "\u03bd_eff"), 0u);
+}
+
+// Random 2..40 x 2 x 2 surveys with a small true sampling s.d.: wherever nu_eff
+// is below 1 the t-based figures are withheld and a warning names the level;
+// elsewhere k is finite and at most t(1).
+TEST(UncertaintyStatement, RandomSurveysNeverGiveAnAbsurdCoverageFactor)
+{
+    std::mt19937_64 random(17);
+    std::uniform_int_distribution<int> sites(2, 40);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::normal_distribution<double> normal(0.0, 1.0);
+    const double kOne = StudentTQuantileBelow(0.975, 1.0);
+    int withheld = 0;
+    for (int survey = 0; survey < 1000; ++survey) {
+        const int n = sites(random);
+        const double sampling = 0.05 + 2.95 * unit(random);
+        const double analysis = 0.5 + 2.5 * unit(random);
+        NestedDataset data;
+        data.Resize(n, 2, 2);
+        for (int i = 0; i < n; ++i) {
+            const double site = 100 + 5 * normal(random);
+            for (int j = 0; j < 2; ++j) {
+                const double sample = site + sampling * normal(random);
+                for (int k = 0; k < 2; ++k)
+                    data.SetValue(i, j, k, static_cast<float>(sample + analysis * normal(random)));
+            }
+        }
+        SCOPED_TRACE(survey);
+        for (StatementScale scale : {StatementScale::Linear, StatementScale::Log}) {
+            const UncertaintyStatement statement = Statement(data, scale);
+            const LevelStatement& m = statement.Classical.Levels[M];
+            EXPECT_LE(m.Intervals[0].Lower, m.StandardDeviation);
+            EXPECT_GE(m.Intervals[0].Upper, m.StandardDeviation);
+            for (const BlockStatement* block : {&statement.Classical, &statement.Robust}) {
+                for (std::size_t level : {S, A, M}) {
+                    const LevelStatement& l = block->Levels[level];
+                    if (!l.DegreesOfFreedom)
+                        continue;
+                    const std::string name(LevelName(static_cast<VarianceLevel>(level)));
+                    if (*l.DegreesOfFreedom < 1) {
+                        ++withheld;
+                        EXPECT_FALSE(l.CoverageFactor);
+                        EXPECT_FALSE(l.UncertaintyT);
+                        EXPECT_GE(WarningsNaming(statement, name + ": \u03bd_eff"), 1u);
+                    } else {
+                        ASSERT_TRUE(l.CoverageFactor);
+                        EXPECT_TRUE(std::isfinite(*l.CoverageFactor));
+                        EXPECT_LE(*l.CoverageFactor, kOne);
+                        ASSERT_TRUE(l.UncertaintyT);
+                        EXPECT_TRUE(std::isfinite(*l.UncertaintyT));
+                    }
+                }
+            }
+        }
+    }
+    // The surveys reach the guard, or the test proves nothing.
+    EXPECT_GT(withheld, 0);
+}
+
+// The robust intervals of 8 to 39 sites say how far their measured coverage
+// falls short; 40 sites keep their promise and fewer than 8 have their own
+// warning.
+TEST(UncertaintyStatement, RobustIntervalsSayTheirMeasuredCoverage)
+{
+    struct Case
+    {
+        const char* name;
+        NestedDataset data;
+        std::size_t shortfalls;
+    };
+    const Case cases[] = {
+        {"8 sites", SurveyWithTinySamplingDegrees(), 2},
+        {"40 sites", test::ExampleProject("soil-copper-40x2x2.prj"), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const UncertaintyStatement statement =
+            Statement(c.data, StatementScale::Linear, BootstrapSettings{200, 1, 0});
+        EXPECT_EQ(WarningsNaming(statement, " interval covered about "), c.shortfalls);
+        if (c.shortfalls > 0) {
+            EXPECT_EQ(WarningsNaming(statement, "Geochemical (robust): with 8 sites this 95 % "
+                                                "interval covered about 91 % in simulation."),
+                      1u);
+        }
+    }
+}
+
+// Values from the smallest to the largest a float holds: the sums overflow
+// on the linear scale and ln x spans -103 to 88, yet both statements come out,
+// every figure finite or withheld.
+TEST(UncertaintyStatement, ExtremeValuesGiveAStatementOnBothScales)
+{
+    const float tiny = 1e-45f;
+    const float huge = 3e38f;
+    const NestedDataset cases[] = {
+        MakeDataset(2, 2, 2, {tiny, huge, tiny, huge, huge, tiny, huge, huge}),
+        MakeDataset(3, 2, 2, {huge, huge, huge, huge, huge, huge, huge, huge, huge, huge, huge, 1}),
+        MakeDataset(3, 2, 2, {tiny, tiny, tiny, tiny, tiny, tiny, tiny, tiny, tiny, tiny, tiny, 1}),
+    };
+    for (const NestedDataset& data : cases) {
+        for (StatementScale scale : {StatementScale::Linear, StatementScale::Log}) {
+            SCOPED_TRACE(static_cast<int>(scale));
+            const UncertaintyStatement statement =
+                Statement(data, scale, BootstrapSettings{20, 1, 1});
+            for (const BlockStatement* block : {&statement.Classical, &statement.Robust})
+                for (const LevelStatement& l : block->Levels)
+                    for (const auto& figure : {l.Uncertainty, l.CoverageFactor, l.UncertaintyT,
+                                               l.RangeLower, l.RangeUpper, l.ExpandedK2})
+                        EXPECT_TRUE(!figure || std::isfinite(*figure));
+            // Mean squares that overflowed give no interval, not [0, 0].
+            for (const LevelStatement& l : statement.Classical.Levels) {
+                const StatementInterval& interval = l.Intervals.front();
+                if (interval.Defined) {
+                    EXPECT_LE(interval.Lower, l.StandardDeviation * (1 + 1e-6));
+                    EXPECT_GE(interval.Upper, l.StandardDeviation * (1 - 1e-6));
+                }
+            }
+            EXPECT_FALSE(UncertaintyTable(statement).empty());
         }
     }
 }

@@ -7,13 +7,23 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "MainFormFixture.h"
@@ -63,6 +73,36 @@ QStringList RowCells(const tulve::UncertaintyTableModel& cells, int row)
     return texts;
 }
 
+// Whether the window at its size shows every column and row of the table and
+// the whole panel, without scrolling; says what is cut off otherwise.
+bool WholeStatementInView(TUncertaintyForm& window)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QTableView& table = *window.StatementTable;
+    const QLabel& facts = *window.FactsLabel;
+    const int factsNeeded = facts.heightForWidth(facts.width());
+    if (table.horizontalScrollBar()->maximum() != 0 || table.verticalScrollBar()->maximum() != 0 ||
+        table.horizontalHeader()->length() > table.viewport()->width()) {
+        qWarning() << "the table scrolls in" << window.size();
+        return false;
+    }
+    if (facts.height() < factsNeeded || !window.rect().contains(window.FactsPanel->geometry())) {
+        qWarning() << "the panel is cut off:" << facts.height() << "<" << factsNeeded;
+        return false;
+    }
+    return true;
+}
+
+// The text of a PDF file as pdftotext (poppler-utils) extracts it.
+QString PdfText(const QString& path)
+{
+    QProcess extract;
+    extract.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    if (!extract.waitForFinished(60000) || extract.exitCode() != 0)
+        return QStringLiteral("<pdftotext failed>");
+    return QString::fromUtf8(extract.readAllStandardOutput());
+}
+
 } // namespace
 
 class TestUncertaintyForm : public QObject
@@ -79,6 +119,11 @@ private Q_SLOTS:
     void LogSwitchShowsTheUncertaintyFactor();
     void CancelKeepsTheClassicalFiguresAndTheWindowUsable();
     void LogScaleRefusesAValueNotAboveZero();
+    void WorkedExampleShowsItsWarningsAndNoIntervalThatIsNone();
+    void DefaultSizeShowsEveryColumnAndTheWholePanel();
+    void SeedTakesSixtyFourBitsAndResamplesMayBeZero();
+    void PrintsAndSavesTheStatementAndItsChart();
+    void UnitIsRememberedPerProjectFileAndNeverWrittenIntoIt();
 
 private:
     // A started main window with the lake-lead example run, and its statement
@@ -86,11 +131,14 @@ private:
     TUncertaintyForm& RunLakeLeadAndOpen();
 
     MainFormFixture m_fixture;
+    QTemporaryDir m_settingsDir;
 };
 
 void TestUncertaintyForm::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // The remembered units go to settings of the test's own, not the user's.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
     QVERIFY2(LakeLeadRows().size() == 12, "examples/lake-lead-12x3x2.prj is missing");
 }
 
@@ -136,15 +184,21 @@ void TestUncertaintyForm::ShowsTheLastRunAndItsBootstrap()
 {
     TUncertaintyForm& window = RunLakeLeadAndOpen();
     const tulve::UncertaintyTableModel& cells = *window.StatementCells;
+    QTRY_COMPARE_WITH_TIMEOUT(window.Session().State(), State::Done, 60000);
+    window.grab().save(QStringLiteral("/tmp/h18b-win.png"));
 
     // The classical figures are there at once, the bootstrap runs behind them.
     const int measurement =
         RowOf(cells, QStringLiteral("Classical"), QStringLiteral("Measurement"));
     QVERIFY(measurement >= 0);
+    // Shown to 4 digits, kept to the statement's 8 behind them.
     QCOMPARE(RowCells(cells, measurement),
-             QStringList({"Classical", "Measurement", "2.8682494", "Graybill-Wang MLS sum",
-                          "2.309334", "3.8925221", "13.928893", "11.214668", "18.903002",
-                          "29.582688", "2.0434812", "14.231715"}));
+             QStringList({"Classical", "Measurement", "2.868", "Graybill-Wang MLS sum", "2.309",
+                          "3.893", "13.93", "11.21", "18.9", "29.58", "2.043", "14.23", ""}));
+    QCOMPARE(cells.FullCell(2, measurement), QStringLiteral("2.8682494"));
+    QCOMPARE(cells.FullCell(8, measurement), QStringLiteral("18.903002"));
+    QCOMPARE(cells.data(cells.index(measurement, 2), Qt::ToolTipRole).toString(),
+             QStringLiteral("2.8682494"));
     QTRY_COMPARE_WITH_TIMEOUT(window.Session().State(), State::Done, 60000);
     QCOMPARE(window.ProgressBar->value(), window.ProgressBar->maximum());
     QVERIFY(!window.CancelButton->isEnabled());
@@ -181,10 +235,20 @@ void TestUncertaintyForm::CopyAndSaveAsCsvGiveTheShownStatement()
     TUncertaintyForm& window = RunLakeLeadAndOpen();
     QTRY_COMPARE_WITH_TIMEOUT(window.Session().State(), State::Done, 60000);
 
+    // Tab-separated rows at full precision, the panel's facts below them.
     QTest::mouseClick(window.CopyButton, Qt::LeftButton);
-    const QString copied = QGuiApplication::clipboard()->text();
-    QCOMPARE(copied, window.Session().TableText());
-    QVERIFY(copied.contains(QStringLiteral("2000 resamples of whole sites, seed 1;")));
+    const QStringList copied = QGuiApplication::clipboard()->text().split(QLatin1Char('\n'));
+    const tulve::UncertaintyTableModel& cells = *window.StatementCells;
+    QCOMPARE(copied[0].split(QLatin1Char('\t')).size(), cells.columnCount());
+    QCOMPARE(copied[0].split(QLatin1Char('\t'))[9], QStringLiteral("ν_eff"));
+    const int measurement =
+        RowOf(cells, QStringLiteral("Classical"), QStringLiteral("Measurement"));
+    QCOMPARE(copied[1 + measurement].split(QLatin1Char('\t')).mid(0, 5),
+             QStringList(
+                 {"Classical", "Measurement", "2.8682494", "Graybill-Wang MLS sum", "2.309334"}));
+    QVERIFY(copied.contains(
+        QStringLiteral("Bootstrap: 2000 resamples of whole sites, seed 1; BCa acceleration from "
+                       "the leave-one-site-out jackknife")));
 
     const QString path = m_fixture.Path(QStringLiteral("Results/statement.csv"));
     m_fixture.Prompts().AnswerSaveFile(path);
@@ -193,8 +257,16 @@ void TestUncertaintyForm::CopyAndSaveAsCsvGiveTheShownStatement()
     QCOMPARE(asked.Kind, PromptKind::SaveFile);
     QCOMPARE(asked.File.DefaultSuffix, QStringLiteral("csv"));
     QCOMPARE(asked.File.Directory, m_fixture.Form().WorkingDir() + QStringLiteral("/Results"));
+    QCOMPARE(asked.File.FileName, QStringLiteral("Statement.csv"));
     QCOMPARE(QString::fromUtf8(MainFormFixture::ReadFile(path)), window.Session().CsvText());
-    QVERIFY(window.Session().CsvText().startsWith(QStringLiteral("block,level,scale,")));
+    // One layout for the window and the command line, byte for byte.
+    QProcess cli;
+    cli.start(QStringLiteral(TULVE_CLI),
+              {QStringLiteral("--format"), QStringLiteral("csv"), QStringLiteral("--uncertainty"),
+               QStringLiteral(TULVE_EXAMPLES_DIR "/lake-lead-12x3x2.prj")});
+    QVERIFY(cli.waitForFinished(120000));
+    QCOMPARE(cli.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(cli.readAllStandardOutput()), window.Session().CsvText());
 
     // A file that cannot be written is reported, and nothing else changes.
     m_fixture.Prompts().AnswerSaveFile(m_fixture.Path(QStringLiteral("no-folder/statement.csv")));
@@ -244,12 +316,15 @@ void TestUncertaintyForm::LogSwitchShowsTheUncertaintyFactor()
     TUncertaintyForm& window = RunLakeLeadAndOpen();
     QTRY_COMPARE_WITH_TIMEOUT(window.Session().State(), State::Done, 60000);
     const tulve::UncertaintyTableModel& cells = *window.StatementCells;
-    QCOMPARE(cells.headerData(6, Qt::Horizontal).toString(), QStringLiteral("U' (k=2) %"));
+    QCOMPARE(cells.headerData(6, Qt::Horizontal).toString(), QStringLiteral("U′ (k = 2) %"));
+    QCOMPARE(cells.headerData(2, Qt::Horizontal).toString(), QStringLiteral("s"));
 
     QTest::mouseClick(window.LogScaleCheckBox, Qt::LeftButton);
     QVERIFY(window.LogScaleCheckBox->isChecked());
     QCOMPARE(cells.headerData(6, Qt::Horizontal).toString(), QStringLiteral("F_U"));
-    QCOMPARE(cells.headerData(13, Qt::Horizontal).toString(), QStringLiteral("GM x F_U"));
+    QCOMPARE(cells.headerData(13, Qt::Horizontal).toString(), QStringLiteral("GM × F_U"));
+    QCOMPARE(cells.headerData(2, Qt::Horizontal).toString(), QStringLiteral("s of ln x"));
+    QVERIFY(window.FactsLabel->text().contains(QStringLiteral("geometric mean (GM) = ")));
     QTRY_COMPARE_WITH_TIMEOUT(window.Session().State(), State::Done, 60000);
     QVERIFY(window.Session().TableText().contains(QStringLiteral("LOG-SCALE")));
     for (const tulve::UncertaintyBar& bar : window.ChartView->Bars())
@@ -258,7 +333,7 @@ void TestUncertaintyForm::LogSwitchShowsTheUncertaintyFactor()
     // Back on the values, the finished statement is shown again at once.
     QTest::mouseClick(window.LogScaleCheckBox, Qt::LeftButton);
     QCOMPARE(window.Session().State(), State::Done);
-    QCOMPARE(cells.headerData(6, Qt::Horizontal).toString(), QStringLiteral("U' (k=2) %"));
+    QCOMPARE(cells.headerData(6, Qt::Horizontal).toString(), QStringLiteral("U′ (k = 2) %"));
 }
 
 void TestUncertaintyForm::CancelKeepsTheClassicalFiguresAndTheWindowUsable()
@@ -286,7 +361,7 @@ void TestUncertaintyForm::CancelKeepsTheClassicalFiguresAndTheWindowUsable()
              QStringLiteral("Bootstrap cancelled: the robust block has no confidence intervals."));
     const tulve::UncertaintyTableModel& cells = *window.StatementCells;
     const int classical = RowOf(cells, QStringLiteral("Classical"), QStringLiteral("Sampling"));
-    QCOMPARE(cells.Cell(2, classical), QStringLiteral("2.5550313"));
+    QCOMPARE(cells.FullCell(2, classical), QStringLiteral("2.5550313"));
     const int robust = RowOf(cells, QStringLiteral("Robust"), QStringLiteral("Sampling"));
     QCOMPARE(cells.Cell(3, robust), QStringLiteral("-"));
     QVERIFY(window.CopyButton->isEnabled());
@@ -329,6 +404,270 @@ void TestUncertaintyForm::LogScaleRefusesAValueNotAboveZero()
     QTest::mouseClick(window.LogScaleCheckBox, Qt::LeftButton);
     QVERIFY(window.StatementCells->rowCount() > 0);
     QTRY_COMPARE_WITH_TIMEOUT(window.Session().State(), State::Done, 60000);
+}
+
+void TestUncertaintyForm::WorkedExampleShowsItsWarningsAndNoIntervalThatIsNone()
+{
+    m_fixture.Create();
+    TMainForm& form = m_fixture.Form();
+    m_fixture.Type(kWorkedExample);
+    form.RunButton->trigger();
+    form.ToolsUncertaintyStatement->trigger();
+    TUncertaintyForm& window = *form.UncertaintyForm;
+    QTRY_COMPARE_WITH_TIMEOUT(window.Session().State(), State::Done, 60000);
+
+    // Every warning of the statement is in the panel.
+    const tulve::UncertaintyStatement& statement = *window.Session().Statement();
+    QVERIFY(statement.Warnings.size() >= 3);
+    QVERIFY(window.FactsPanel->isVisible());
+    QVERIFY(WholeStatementInView(window));
+    for (const std::string& warning : statement.Warnings)
+        QVERIFY2(window.FactsLabel->text().contains(QString::fromStdString(warning)),
+                 warning.c_str());
+
+    // The robust percentile intervals of 2 sites have zero width: "-" and why.
+    const tulve::UncertaintyTableModel& cells = *window.StatementCells;
+    const int sampling = RowOf(cells, QStringLiteral("Robust"), QStringLiteral("Sampling"));
+    const int note = cells.columnCount() - 1;
+    QCOMPARE(cells.Cell(3, sampling + 1), QStringLiteral("bootstrap percentile"));
+    for (int column : {4, 5, 7, 8})
+        QCOMPARE(cells.Cell(column, sampling + 1), QStringLiteral("-"));
+    QVERIFY2(cells.Cell(note, sampling + 1).contains(QStringLiteral("width")),
+             qPrintable(cells.Cell(note, sampling + 1)));
+    QVERIFY(cells.Cell(note, sampling).contains(QStringLiteral("not formed")));
+    for (int row = 0; row < cells.rowCount(); ++row)
+        if (cells.Cell(4, row) != QStringLiteral("-") && !cells.Cell(4, row).isEmpty())
+            QVERIFY2(cells.Cell(4, row) != cells.Cell(5, row), qPrintable(cells.Cell(4, row)));
+    // Nor are they drawn as whiskers.
+    for (const tulve::UncertaintyBar& bar : window.ChartView->Bars())
+        QVERIFY(!bar.Robust || !bar.HasWhiskers);
+    // Column headers say what they are.
+    for (int column = 0; column < cells.columnCount(); ++column)
+        QVERIFY(!cells.headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString().isEmpty());
+    QVERIFY(cells.headerData(6, Qt::Horizontal, Qt::ToolTipRole)
+                .toString()
+                .contains(QStringLiteral("200 s / mean")));
+    QCOMPARE(cells.data(cells.index(sampling, 2), Qt::TextAlignmentRole).value<Qt::Alignment>(),
+             Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+}
+
+void TestUncertaintyForm::DefaultSizeShowsEveryColumnAndTheWholePanel()
+{
+    // Run once as it is and once with QT_SCALE_FACTOR=2 (see CMakeLists.txt).
+    TUncertaintyForm& window = RunLakeLeadAndOpen();
+    QTRY_COMPARE_WITH_TIMEOUT(window.Session().State(), State::Done, 60000);
+    for (bool log : {false, true}) {
+        if (log) {
+            QTest::mouseClick(window.LogScaleCheckBox, Qt::LeftButton);
+            QTRY_COMPARE_WITH_TIMEOUT(window.Session().State(), State::Done, 60000);
+        }
+        qInfo() << (log ? "log scale" : "values");
+        QVERIFY(WholeStatementInView(window));
+    }
+
+    // A size the user chose stays when the next statement arrives.
+    window.resize(window.width() - 100, window.height() - 100);
+    const QSize chosen = window.size();
+    QTest::mouseClick(window.BootstrapButton, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(window.Session().State(), State::Done, 60000);
+    QCOMPARE(window.size(), chosen);
+}
+
+void TestUncertaintyForm::SeedTakesSixtyFourBitsAndResamplesMayBeZero()
+{
+    TUncertaintyForm& window = RunLakeLeadAndOpen();
+    QTRY_COMPARE_WITH_TIMEOUT(window.Session().State(), State::Done, 60000);
+
+    window.SeedEdit->setText(QStringLiteral("18446744073709551615"));
+    window.ResamplesEdit->setValue(50);
+    QTest::mouseClick(window.BootstrapButton, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(window.Session().State(), State::Done, 60000);
+    QCOMPARE(window.Session().Statement()->Bootstrap->Seed, std::uint64_t{18446744073709551615ULL});
+    QVERIFY(window.FactsLabel->text().contains(QStringLiteral("seed 18446744073709551615")));
+
+    // One past the largest seed is refused, and the last statement stays.
+    window.SeedEdit->setText(QStringLiteral("18446744073709551616"));
+    m_fixture.Prompts().ExpectError();
+    QTest::mouseClick(window.BootstrapButton, Qt::LeftButton);
+    QVERIFY(m_fixture.Prompts().Last().Text.contains(QStringLiteral("18446744073709551615")));
+    QCOMPARE(window.Session().Statement()->Bootstrap->Seed, std::uint64_t{18446744073709551615ULL});
+
+    // 0 resamples: the statement without robust intervals, as tulve-cli --bootstrap 0.
+    window.SeedEdit->setText(QStringLiteral("0"));
+    window.ResamplesEdit->setValue(0);
+    QCOMPARE(window.ResamplesEdit->value(), 0);
+    QTest::mouseClick(window.BootstrapButton, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(window.Session().State(), State::Done, 60000);
+    QVERIFY(!window.Session().Statement()->Bootstrap);
+    QVERIFY(window.FactsLabel->text().contains(QStringLiteral("No bootstrap")));
+    const tulve::UncertaintyTableModel& cells = *window.StatementCells;
+    const int robust = RowOf(cells, QStringLiteral("Robust"), QStringLiteral("Sampling"));
+    QCOMPARE(cells.Cell(3, robust), QStringLiteral("-"));
+    QCOMPARE(cells.Cell(cells.columnCount() - 1, robust), QStringLiteral("no bootstrap"));
+}
+
+void TestUncertaintyForm::PrintsAndSavesTheStatementAndItsChart()
+{
+    m_fixture.Create();
+    TMainForm& form = m_fixture.Form();
+    m_fixture.Type(kWorkedExample);
+    form.RunButton->trigger();
+    form.ToolsUncertaintyStatement->trigger();
+    TUncertaintyForm& window = *form.UncertaintyForm;
+    QTRY_COMPARE_WITH_TIMEOUT(window.Session().State(), State::Done, 60000);
+    tulve::ScriptedWindowPrompts& prompts = m_fixture.Prompts();
+
+    // Save as PDF: a document whose text is text.
+    const QString pdf = m_fixture.Path(QStringLiteral("Results/statement.pdf"));
+    prompts.AnswerSaveFile(pdf);
+    QTest::mouseClick(window.SavePdfButton, Qt::LeftButton);
+    QCOMPARE(prompts.Last().File.FileName, QStringLiteral("Statement.pdf"));
+    QCOMPARE(prompts.Last().File.Directory, form.WorkingDir() + QStringLiteral("/Results"));
+    const QString text = PdfText(pdf);
+    for (const QString& expected :
+         {QStringLiteral("Uncertainty Statement"), QStringLiteral("Design: 2 sites × 2 samples"),
+          QStringLiteral("Graybill-Wang MLS sum"), QStringLiteral("Measurement"),
+          QStringLiteral("Whiskers"), QStringLiteral("Only 2 sites")})
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
+
+    // Print to File goes through the same writer, on the printer's paper,
+    // upright, and leaves the shared printer as it was.
+    form.Printer().setPageOrientation(QPageLayout::Landscape);
+    const QString printed = m_fixture.Path(QStringLiteral("Results/printed.pdf"));
+    prompts.AnswerPrint(true, [printed](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+    });
+    QTest::mouseClick(window.PrintButton, Qt::LeftButton);
+    QCOMPARE(prompts.Last().Kind, PromptKind::Print);
+    QCOMPARE(prompts.Last().Printer, &form.Printer());
+    QVERIFY(PdfText(printed).contains(QStringLiteral("Graybill-Wang MLS sum")));
+    QCOMPARE(form.Printer().pageLayout().orientation(), QPageLayout::Landscape);
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {printed});
+    QVERIFY(info.waitForFinished(60000));
+    QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QStringLiteral("612 x 792")));
+
+    // A named pipe in the file's place is refused, not opened (which would hang).
+    const QString pipe = m_fixture.Path(QStringLiteral("Results/pipe.pdf"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    prompts.AnswerPrint(true, [pipe](QPrinter& printer) { printer.setOutputFileName(pipe); });
+    prompts.ExpectError();
+    QTest::mouseClick(window.PrintButton, Qt::LeftButton);
+    QVERIFY2(prompts.Last().Text.contains(QStringLiteral("named pipe")),
+             qPrintable(prompts.Last().Text));
+
+    // Ctrl+P prints too; a cancelled dialog prints nothing.
+    prompts.AnswerPrint(false);
+    QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(prompts.Last().Kind, PromptKind::Print);
+
+    // The chart alone, as PNG at its size on the screen, or as SVG with text.
+    const QString png = m_fixture.Path(QStringLiteral("Results/chart.png"));
+    prompts.AnswerSaveFile(png);
+    QTest::mouseClick(window.SaveChartButton, Qt::LeftButton);
+    QCOMPARE(prompts.Last().File.Filter,
+             QStringLiteral("PNG images (*.png);;SVG drawings (*.svg)"));
+    QCOMPARE(QImage(png).size(), window.ChartView->size());
+    const QString svg = m_fixture.Path(QStringLiteral("Results/chart.svg"));
+    prompts.AnswerSaveFile(svg);
+    QTest::mouseClick(window.SaveChartButton, Qt::LeftButton);
+    const QByteArray drawing = MainFormFixture::ReadFile(svg);
+    QVERIFY(drawing.contains("<svg"));
+    QVERIFY(drawing.contains("Measurement"));
+    prompts.AnswerSaveFile(m_fixture.Path(QStringLiteral("Results/chart.gif")));
+    prompts.ExpectError();
+    QTest::mouseClick(window.SaveChartButton, Qt::LeftButton);
+    QVERIFY(prompts.Last().Text.contains(QStringLiteral(".png or .svg")));
+    QVERIFY(!QFileInfo::exists(m_fixture.Path(QStringLiteral("Results/chart.gif"))));
+}
+
+void TestUncertaintyForm::UnitIsRememberedPerProjectFileAndNeverWrittenIntoIt()
+{
+    const QString project = m_settingsDir.filePath(QStringLiteral("lake.prj"));
+    QFile::remove(project);
+    QVERIFY(QFile::copy(QStringLiteral(TULVE_EXAMPLES_DIR "/lake-lead-12x3x2.prj"), project));
+    const QByteArray before = MainFormFixture::ReadFile(project);
+    auto openRunAndShow = [this](const QString& file) -> TUncertaintyForm& {
+        m_fixture.Create();
+        TMainForm& form = m_fixture.Form();
+        m_fixture.Prompts().AnswerOpenFile(file);
+        form.FileOpen->trigger();
+        form.RunButton->trigger();
+        form.ToolsUncertaintyStatement->trigger();
+        return *form.UncertaintyForm;
+    };
+    {
+        TUncertaintyForm& window = openRunAndShow(project);
+        QTRY_COMPARE_WITH_TIMEOUT(window.Session().State(), State::Done, 60000);
+        QCOMPARE(window.UnitEdit->text(), QString());
+        window.UnitEdit->setFocus();
+        QTest::keyClicks(window.UnitEdit, QStringLiteral(" mg/kg "));
+        QTest::keyClick(window.UnitEdit, Qt::Key_Return);
+        QCOMPARE(window.UnitEdit->text(), QStringLiteral("mg/kg"));
+
+        // The expanded uncertainty in the unit: U = 2 s and U_t = k s.
+        const tulve::UncertaintyTableModel& cells = *window.StatementCells;
+        QCOMPARE(cells.headerData(12, Qt::Horizontal).toString(),
+                 QStringLiteral("U (k = 2) [mg/kg]"));
+        QCOMPARE(cells.headerData(13, Qt::Horizontal).toString(), QStringLiteral("U_t [mg/kg]"));
+        const int measurement =
+            RowOf(cells, QStringLiteral("Classical"), QStringLiteral("Measurement"));
+        const double s = cells.FullCell(2, measurement).toDouble();
+        const double k = cells.FullCell(10, measurement).toDouble();
+        QVERIFY(qAbs(cells.FullCell(12, measurement).toDouble() - 2 * s) < 1e-7 * s);
+        QVERIFY(qAbs(cells.FullCell(13, measurement).toDouble() - k * s) < 1e-6 * k * s);
+        QCOMPARE(cells.Cell(
+                     12, RowOf(cells, QStringLiteral("Classical"), QStringLiteral("Geochemical"))),
+                 QStringLiteral("-"));
+        QVERIFY(window.FactsLabel->text().contains(QStringLiteral("mean = 41.18417 mg/kg")));
+        QVERIFY(cells.TabSeparated().contains(QStringLiteral("U (k = 2) [mg/kg]")));
+
+        // The sentences quote the unit; a target adds its verdicts, and
+        // neither starts the bootstrap again.
+        const QString sentences = window.SentenceLabel->text();
+        QVERIFY2(sentences.startsWith(QStringLiteral("Measurement uncertainty (classical): U′ = ")),
+                 qPrintable(sentences));
+        QVERIFY(sentences.contains(QStringLiteral(" mg/kg (k = 2).")));
+        QVERIFY(sentences.contains(QStringLiteral("Fitness for purpose (robust): ")));
+        QVERIFY(!sentences.contains(QStringLiteral("target")));
+        window.TargetEdit->setValue(20);
+        QCOMPARE(window.Session().State(), State::Done);
+        QVERIFY(window.SentenceLabel->text().contains(QStringLiteral("target U′ ≤ 20 %: met")));
+        QCOMPARE(window.Session().Statement()->Robust.Fitness.TargetMet, true);
+        window.TargetEdit->setValue(5);
+        QVERIFY(window.SentenceLabel->text().contains(QStringLiteral("target U′ ≤ 5 %: not met")));
+        QTest::mouseClick(window.CopySentenceButton, Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 window.SentenceLabel->text() + QLatin1Char('\n'));
+        QVERIFY(WholeStatementInView(window));
+
+        // The CSV is the command line's with the same unit and target.
+        QProcess cli;
+        cli.start(QStringLiteral(TULVE_CLI),
+                  {QStringLiteral("--format"), QStringLiteral("csv"), QStringLiteral("--unit"),
+                   QStringLiteral("mg/kg"), QStringLiteral("--target"), QStringLiteral("5"),
+                   QStringLiteral("--uncertainty"), project});
+        QVERIFY(cli.waitForFinished(120000));
+        QCOMPARE(QString::fromUtf8(cli.readAllStandardOutput()), window.Session().CsvText());
+        cleanup();
+    }
+    QCOMPARE(MainFormFixture::ReadFile(project), before);
+
+    // The next session shows it again for this file, and none for another.
+    {
+        TUncertaintyForm& window = openRunAndShow(project);
+        QCOMPARE(window.UnitEdit->text(), QStringLiteral("mg/kg"));
+        QVERIFY(window.StatementCells->headerData(12, Qt::Horizontal)
+                    .toString()
+                    .contains(QStringLiteral("mg/kg")));
+        QTRY_COMPARE_WITH_TIMEOUT(window.Session().State(), State::Done, 60000);
+        cleanup();
+    }
+    TUncertaintyForm& window =
+        openRunAndShow(QStringLiteral(TULVE_EXAMPLES_DIR "/worked-2x2x2.prj"));
+    QCOMPARE(window.UnitEdit->text(), QString());
 }
 
 QTEST_MAIN(TestUncertaintyForm)

@@ -221,6 +221,43 @@ TEST_F(Cli, LostDigitsGiveOneWarningLineAndStillSucceed)
     EXPECT_EQ(Count(json.Out, "\"double_value\": "), 11u) << "every classical figure";
 }
 
+TEST_F(Cli, OverflowWarnsAndEqualValuesDoNot)
+{
+    // Values near the largest float: every figure INF or NAN, a run that
+    // succeeds and says why, in both places.
+    std::string large = "5\n2\n2\n";
+    const char* kLarge[] = {"3.4e38", "3.3e38", "-3.39e38"};
+    for (int i = 0, v = 0; i < 5; ++i) {
+        large += "S" + std::to_string(i + 1);
+        for (int n = 0; n < 4; ++n)
+            large += std::string(" ") + kLarge[v++ % 3];
+        large += "\n";
+    }
+    const std::string largePath = Fixture("large.prj", large).string();
+    const Outcome run = Call("'" + largePath + "'");
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_NE(run.Err.find("single-precision sums overflow. Divide every value by the same "
+                           "power of ten (for instance 1e+33)"),
+              std::string::npos)
+        << run.Err;
+    const Outcome json = Call("--format json '" + largePath + "'");
+    EXPECT_NE(json.Out.find("\"precision_warning\": \"Single precision has cost digits"),
+              std::string::npos);
+    EXPECT_NE(json.Out.find("overflow"), std::string::npos);
+
+    // 3.91328 everywhere: spreads of exactly 0, which is right.
+    std::string flat = "5\n2\n4\n";
+    for (int i = 0; i < 5; ++i) {
+        flat += "S" + std::to_string(i + 1);
+        for (int n = 0; n < 8; ++n)
+            flat += " 3.91328";
+        flat += "\n";
+    }
+    const Outcome equal = Call("'" + Fixture("flat.prj", flat).string() + "'");
+    EXPECT_EQ(equal.Status, 0);
+    EXPECT_EQ(equal.Err, "");
+}
+
 TEST_F(Cli, BadProjectFilesExitOneWithOneLine)
 {
     struct Case
@@ -237,6 +274,17 @@ TEST_F(Cli, BadProjectFilesExitOneWithOneLine)
         {"junk.prj", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
          "expected the number of sites"},
         {"empty.prj", "", "found the end of the file"},
+        {"shifted.prj", "2\n2\n2\n101 10 11 12 13 14\n102 20 21 22\n",
+         "line 4, site 1 (101): the line holds 5 values where the header declares 4"},
+        {"more.prj", "2\n2\n2\nS1 1 2 3 4\nS2 5 6 7 8\nS3 9 9 9 9\n",
+         "line 6: the header declares 2 sites; line 6 holds a third."},
+        {"wide.prj",
+         std::string("\xFF\xFE"
+                     "2\0\n\0"
+                     "2\0\n\0"
+                     "2\0\n\0",
+                     14),
+         "wide.prj is UTF-16 text; save it as UTF-8 or plain text."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -348,7 +396,13 @@ TEST_F(Cli, WrongUsageExitsTwo)
                             "--log --seed 18446744073709551616 x.prj",
                             "--uncertainty --threads many x.prj",
                             "--bootstrap 100 x.prj",
-                            "--seed 7 x.prj"};
+                            "--seed 7 x.prj",
+                            "--unit mg/kg x.prj",
+                            "--uncertainty --unit '' x.prj",
+                            "--uncertainty --target 0 x.prj",
+                            "--uncertainty --target -5 x.prj",
+                            "--uncertainty --target abc x.prj",
+                            "--target 20 x.prj"};
     for (const char* arguments : usages) {
         SCOPED_TRACE(arguments);
         const Outcome run = Call(arguments);
@@ -536,6 +590,83 @@ TEST_F(Cli, JsonAndCsvAddTheStatementWithoutChangingTheRest)
         EXPECT_EQ(std::count(line.begin(), line.end(), ','), columns) << line;
 }
 
+// MS_S 0.8 % above MS_A: t at 0.975 for the Sampling nu_eff of 3e-4 lies
+// beyond the largest double. The statement withholds k instead of aborting.
+TEST_F(Cli, TooFewDegreesWithholdTheCoverageFactorInEveryFormat)
+{
+    const auto file = Fixture("survey.prj", "8\n2\n2\n"
+                                            "S1 96.2 94.5 100.0 102.6\nS2 99.0 99.5 103.2 96.7\n"
+                                            "S3 102.2 103.9 103.3 102.9\nS4 95.1 98.6 97.9 103.6\n"
+                                            "S5 91.3 100.7 92.1 103.3\nS6 97.5 100.3 104.7 108.5\n"
+                                            "S7 95.1 100.6 90.4 99.1\nS8 96.6 103.3 99.5 100.5\n");
+    const std::string path = "'" + file.string() + "'";
+    const Outcome json = Call("--format json --uncertainty --log --bootstrap 0 " + path);
+    ASSERT_EQ(json.Status, 0) << json.Err;
+    const auto sampling = json.Out.find("\"standard_deviation\": 0.2417");
+    ASSERT_NE(sampling, std::string::npos) << json.Out;
+    const std::string level = json.Out.substr(
+        sampling, json.Out.find('}', json.Out.find("range_upper", sampling)) - sampling);
+    EXPECT_NE(level.find("\"degrees_of_freedom\": 0.00031"), std::string::npos) << level;
+    EXPECT_NE(level.find("\"coverage_factor\": null"), std::string::npos) << level;
+    EXPECT_NE(level.find("\"uncertainty_t\": null"), std::string::npos) << level;
+    EXPECT_NE(json.Out.find("\"Sampling: \u03bd_eff = 0.00031, too few effective degrees of "
+                            "freedom for a t-based coverage factor (classical)"),
+              std::string::npos);
+
+    const Outcome csv = Call("--format csv --uncertainty --bootstrap 0 " + path);
+    ASSERT_EQ(csv.Status, 0) << csv.Err;
+    const auto row = csv.Out.find("\nclassical,Sampling,");
+    const std::string line = csv.Out.substr(row + 1, csv.Out.find('\n', row + 1) - row - 1);
+    // degrees_of_freedom, then empty coverage_factor and uncertainty_t.
+    EXPECT_NE(line.find(",0.00031026555,,,no,"), std::string::npos) << line;
+
+    const Outcome text = Call("--uncertainty --bootstrap 0 " + path);
+    EXPECT_EQ(text.Status, 0) << text.Err;
+    EXPECT_NE(text.Out.find(" Warning: Sampling: \u03bd_eff = 0.00031"), std::string::npos);
+}
+
+// What a report needs: the unit, the expanded uncertainty in it, the
+// sentence to quote and the fitness verdicts, in every format.
+TEST_F(Cli, UnitAndTargetReachEveryFormat)
+{
+    const std::string args = "--uncertainty --unit mg/kg --target 20 --bootstrap 200 '" +
+                             std::string(TULVE_EXAMPLES_DIR "/soil-copper-40x2x2.prj") + "'";
+    const Outcome json = Call("--format json " + args);
+    ASSERT_EQ(json.Status, 0) << json.Err;
+    for (const char* piece : {
+             "\"unit\": \"mg/kg\"",
+             "\"expanded_uncertainty_k2\": 87.282",
+             "\"statement_text\": {\"classical\": \"Measurement uncertainty (classical): "
+             "U\u2032 = 180 % (95 % CI 160 % to 220 %), k = 2; with k = 1.99 from \u03bd_eff = "
+             "93, U\u2032 = 180 %; mean 47 \u00b1 87 mg/kg (k = 2).",
+             "\"fitness_for_purpose\": {\"classical\": {\"measurement_share\": 0.42",
+             "\"met\": false, \"met_at_upper_limit\": false, \"target\": 20, \"target_met\": "
+             "false",
+             // The robust block: recommended BCa first, then the percentile interval.
+             "\"intervals\": [{\"method\": \"bootstrap_bca\"",
+         })
+        EXPECT_NE(json.Out.find(piece), std::string::npos) << piece;
+
+    const Outcome csv = Call("--format csv " + args);
+    ASSERT_EQ(csv.Status, 0) << csv.Err;
+    const std::string header = csv.Out.substr(0, csv.Out.find('\n'));
+    EXPECT_NE(header.find(",unit,expanded_uncertainty_k2,expanded_uncertainty_t,"
+                          "interval_one_sided,measurement_share,measurement_share_upper,"
+                          "sampling_share_of_measurement,fitness_met,"
+                          "fitness_met_at_upper_limit,target,target_met,"
+                          "target_met_at_upper_limit"),
+              std::string::npos)
+        << header;
+    EXPECT_NE(csv.Out.find(",mg/kg,87.282793,86.663907,no,"), std::string::npos) << csv.Out;
+
+    const Outcome text = Call(args);
+    ASSERT_EQ(text.Status, 0) << text.Err;
+    EXPECT_NE(text.Out.find(" Measurement  U = 2 s = 87.282793 mg/kg, U_t = k s = 86.663907 "
+                            "mg/kg\n"),
+              std::string::npos);
+    EXPECT_NE(text.Out.find("target U\u2032 \u2264 20 %: not met"), std::string::npos);
+}
+
 TEST_F(Cli, LogScaleRefusesValuesNotAboveZeroNamingTheCell)
 {
     const auto file = Fixture("negative.prj", "2\n2\n2\nA 1 2 3 4\nB 5 -6 0 8\n");
@@ -678,6 +809,37 @@ TEST_F(Cli, UnwritableChartExitsOneAndKeepsWhatWasThere)
                        "Try 'tulve-cli --help' for more information.\n");
     EXPECT_EQ(gif.Out, "");
 }
+
+TEST_F(Cli, StatementPdfHoldsTheStatementAsText)
+{
+    // The option implies --uncertainty: standard output is the same either way.
+    const auto pdf = m_dir / "statement.pdf";
+    const Outcome run = Call("--bootstrap 200 --log --unit mg/kg --statement-pdf '" + pdf.string() +
+                             "' '" + kLakeLead + "'");
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out,
+              Call("--bootstrap 200 --log --unit mg/kg --uncertainty '" + kLakeLead + "'").Out);
+    EXPECT_EQ(ReadFile(pdf).substr(0, 5), "%PDF-");
+
+    // Real text, not a picture: a text extractor finds the statement's words.
+    const auto text = m_dir / "statement.txt";
+    ASSERT_EQ(std::system(("pdftotext '" + pdf.string() + "' '" + text.string() + "'").c_str()), 0)
+        << "pdftotext (poppler-utils) is needed";
+    const std::string words = ReadFile(text);
+    for (const char* expected :
+         {"Uncertainty Statement", "Design: 12 sites × 3 samples × 2 analyses", "Measurement",
+          "Graybill-Wang MLS sum", "Whiskers", "seed 1;", "on the log scale", "geometric mean (GM)",
+          "Warnings"})
+        EXPECT_NE(words.find(expected), std::string::npos) << expected;
+
+    // A PDF that cannot be written fails the run and names the file.
+    const auto nowhere = m_dir / "no-folder" / "statement.pdf";
+    const Outcome failed =
+        Call("--bootstrap 0 --statement-pdf '" + nowhere.string() + "' '" + kWorked + "'");
+    EXPECT_EQ(failed.Status, 1);
+    EXPECT_NE(failed.Err.find(nowhere.string()), std::string::npos) << failed.Err;
+    EXPECT_FALSE(std::filesystem::exists(nowhere));
+}
 #endif
 
 TEST(CliOptions, ParsesEveryOption)
@@ -703,6 +865,21 @@ TEST(CliOptions, ParsesEveryOption)
     EXPECT_EQ(statement->Resamples, 0);
     EXPECT_EQ(statement->Seed, UINT64_MAX);
     EXPECT_EQ(statement->Threads, 2);
+    EXPECT_EQ(statement->Unit, "");
+    EXPECT_FALSE(statement->Target);
+
+    const auto report =
+        ParseCliOptions({"--uncertainty", "--unit=mg/kg", "--target", "12.5", "x.prj"}, error);
+    ASSERT_TRUE(report) << error;
+    EXPECT_EQ(report->Unit, "mg/kg");
+    EXPECT_EQ(report->Target, 12.5);
+
+    const auto pdf = ParseCliOptions({"--statement-pdf=s.pdf", "--seed", "3", "x.prj"}, error);
+    ASSERT_TRUE(pdf) << error;
+    EXPECT_EQ(pdf->StatementPdfFile, "s.pdf");
+    EXPECT_TRUE(pdf->Uncertainty);
+    EXPECT_FALSE(ParseCliOptions({"--statement-pdf=", "x.prj"}, error));
+    EXPECT_EQ(error, "--statement-pdf needs a file name");
 }
 
 TEST(CliOptions, HelpListsEveryOptionOfTheTableWithItsValue)
