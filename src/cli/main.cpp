@@ -28,6 +28,10 @@
 #include <sstream>
 
 #include <unistd.h>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 namespace {
 
@@ -240,6 +244,12 @@ int Run(const std::vector<std::string>& arguments)
 int main(int argc, char** argv)
 {
     std::ios::sync_with_stdio(false);
+#ifdef _WIN32
+    // The results are the same bytes as on Linux, LF line ends included, so
+    // that a `> out.txt` gives the same file on either system.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     // A save cut short by Ctrl+C, a closed terminal or a kill leaves no hidden
     // temporary file beside the chart.
     tulve::TemporaryFileRegistry::RemoveOnSignals();
