@@ -43,8 +43,9 @@ fi
 
 if $windows; then
   # A private Wine configuration, made on the first run, so that nothing of
-  # the user's own is touched.
-  export WINEPREFIX=$PWD/build/windows/wineprefix WINEDEBUG=-all
+  # the user's own is touched; without .NET and the HTML engine, which Wine
+  # would otherwise offer to download when it makes one.
+  export WINEPREFIX=$PWD/build/windows/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   mkdir -p "$WINEPREFIX"
   run_suite build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DTULVE_BUILD_GUI=OFF
   echo "== Comparing tulve-cli.exe with tulve-cli"
