@@ -23,6 +23,8 @@ constexpr std::size_t kA = LevelIndex(VarianceLevel::Analysis);
 struct Summary
 {
     std::vector<double> count;        // n_ij, sample by sample
+    std::vector<std::size_t> size;    // n_ij again, as an index
+    std::size_t largest = 0;          // the largest n_ij
     std::vector<double> mean;         // the sample means
     std::vector<std::size_t> siteEnd; // one past each site's last sample
     double within = 0.0;              // sum of squares within samples
@@ -43,12 +45,30 @@ struct Profile
     double mean = 0.0;
 };
 
-Profile Evaluate(const Summary& s, double rs, double rg)
+// Scratch of one evaluation, kept from one to the next: the search makes
+// thousands of them.
+struct Scratch
 {
+    std::vector<double> inverse; // 1/tau, by n_ij
+    std::vector<double> logTau;  // log tau, by n_ij
+    std::vector<double> siteMean;
+    std::vector<double> siteWeight;
+};
+
+Profile Evaluate(const Summary& s, double rs, double rg, Scratch& t)
+{
+    // A sample's tau depends on its n_ij alone, and n_ij takes few values.
+    t.inverse.resize(s.largest + 1);
+    t.logTau.resize(s.largest + 1);
+    for (std::size_t n = 1; n <= s.largest; ++n) {
+        const double tau = rs + 1.0 / static_cast<double>(n);
+        t.inverse[n] = 1.0 / tau;
+        t.logTau[n] = std::log(tau);
+    }
     Profile p;
     const std::size_t sites = s.siteEnd.size();
-    std::vector<double> siteMean(sites);
-    std::vector<double> siteWeight(sites);
+    t.siteMean.resize(sites);
+    t.siteWeight.resize(sites);
     double weightSum = 0.0;
     double weightedMean = 0.0;
     double spreadWithin = 0.0;
@@ -57,25 +77,24 @@ Profile Evaluate(const Summary& s, double rs, double rg)
         double w = 0.0;
         double wy = 0.0;
         for (std::size_t j = first; j < s.siteEnd[i]; ++j) {
-            const double tau = rs + 1.0 / s.count[j];
-            p.logDetV += std::log(tau);
-            w += 1.0 / tau;
-            wy += s.mean[j] / tau;
+            p.logDetV += t.logTau[s.size[j]];
+            w += t.inverse[s.size[j]];
+            wy += s.mean[j] * t.inverse[s.size[j]];
         }
         const double m = wy / w;
         for (std::size_t j = first; j < s.siteEnd[i]; ++j)
-            spreadWithin += (s.mean[j] - m) * (s.mean[j] - m) / (rs + 1.0 / s.count[j]);
+            spreadWithin += (s.mean[j] - m) * (s.mean[j] - m) * t.inverse[s.size[j]];
         p.logDetV += std::log1p(rg * w);
-        siteMean[i] = m;
-        siteWeight[i] = w / (1.0 + rg * w);
-        weightSum += siteWeight[i];
-        weightedMean += siteWeight[i] * m;
+        t.siteMean[i] = m;
+        t.siteWeight[i] = w / (1.0 + rg * w);
+        weightSum += t.siteWeight[i];
+        weightedMean += t.siteWeight[i] * m;
         first = s.siteEnd[i];
     }
     p.mean = weightedMean / weightSum;
     double spreadBetween = 0.0;
     for (std::size_t i = 0; i < sites; ++i)
-        spreadBetween += siteWeight[i] * (siteMean[i] - p.mean) * (siteMean[i] - p.mean);
+        spreadBetween += t.siteWeight[i] * (t.siteMean[i] - p.mean) * (t.siteMean[i] - p.mean);
     p.quadratic = s.within + spreadWithin + spreadBetween;
     p.logDetX = std::log(weightSum);
     p.criterion = (s.values - 1.0) * std::log(p.quadratic) + p.logDetV + p.logDetX;
@@ -112,6 +131,8 @@ UnbalancedRemlFigures ComputeUnbalancedReml(const UnbalancedDesign& design)
             for (double y : sample)
                 s.within += (y - mean) * (y - mean);
             s.count.push_back(static_cast<double>(sample.size()));
+            s.size.push_back(sample.size());
+            s.largest = std::max(s.largest, sample.size());
             s.mean.push_back(mean);
             total += sum;
         }
@@ -135,13 +156,15 @@ UnbalancedRemlFigures ComputeUnbalancedReml(const UnbalancedDesign& design)
     const double spread = (highest - lowest) * (highest - lowest);
     const double upper = std::max(1e6, 1e4 * spread / analysis);
 
+    Scratch scratch;
     auto bestSampling = [&](double rg) {
-        return LeastRatio([&](double rs) { return Evaluate(s, rs, rg).criterion; }, upper);
+        return LeastRatio([&](double rs) { return Evaluate(s, rs, rg, scratch).criterion; }, upper);
     };
     const double rg = LeastRatio(
-        [&](double ratio) { return Evaluate(s, bestSampling(ratio), ratio).criterion; }, upper);
+        [&](double ratio) { return Evaluate(s, bestSampling(ratio), ratio, scratch).criterion; },
+        upper);
     const double rs = bestSampling(rg);
-    const Profile p = Evaluate(s, rs, rg);
+    const Profile p = Evaluate(s, rs, rg, scratch);
 
     UnbalancedRemlFigures f;
     f.Mean = total / s.values;
