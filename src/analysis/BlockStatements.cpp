@@ -117,8 +117,13 @@ StatementInterval Interval(IntervalMethod method, double lower, double upper, bo
 StatementInterval VarianceInterval(IntervalMethod method, const VarianceLimits& variance, bool zero,
                                    double mean, StatementScale scale)
 {
-    return Interval(method, std::sqrt(std::max(0.0, variance.Lower)),
-                    std::sqrt(std::max(0.0, variance.Upper)), zero, mean, scale);
+    // A limit that is not a number (mean squares that overflowed) must stay
+    // one: floored at 0 it would pass for an interval [0, 0].
+    auto root = [](double v) {
+        return std::isfinite(v) ? std::sqrt(std::max(0.0, v))
+                                : std::numeric_limits<double>::quiet_NaN();
+    };
+    return Interval(method, root(variance.Lower), root(variance.Upper), zero, mean, scale);
 }
 
 // Whether an interval computed in double holds an estimate the report
@@ -155,7 +160,9 @@ BlockStatement ClassicalBlockStatement(const AnovaFigures& classical, int sites,
     // of the floored components: never negative, always inside its interval,
     // and below s_A where the sampling estimate is negative.
     std::array<double, kLevelCount> s = ReportDeviations(classical);
-    s[M] = std::sqrt(std::max(0.0, msS / d.A + (1.0 - 1.0 / d.A) * msA));
+    const double measurement = msS / d.A + (1.0 - 1.0 / d.A) * msA;
+    // Overflowed mean squares keep their NAN, as the report's figures do.
+    s[M] = std::isnan(measurement) ? measurement : std::sqrt(std::max(0.0, measurement));
     BlockStatement block = Skeleton(ms, s, classical.Mean, d, scale, alpha);
     const VarianceLimits limits[kLevelCount] = {
         MlsDifferenceLimits(1.0 / d.AS, msG, d.NuG, 1.0 / d.AS, msS, d.NuS, alpha),

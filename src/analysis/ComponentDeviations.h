@@ -6,8 +6,9 @@
 
 namespace tulve {
 
-// The standard deviations of the statement, in double precision from a block's
-// stored single-precision mean squares (Geochemical, Sampling, Analysis):
+// The standard deviations of the robust bootstrap, in double precision from a
+// block's stored single-precision mean squares (Geochemical, Sampling,
+// Analysis); the statement itself shows the report's:
 //   Analysis     sqrt(MS_A)
 //   Sampling     sqrt((MS_S - MS_A) / A), 0 when MS_S <= MS_A
 //   Geochemical  sqrt((MS_G - MS_S) / (A S)), 0 when MS_G <= MS_S

@@ -177,10 +177,10 @@ std::optional<UncertaintyStatement> ComputeUncertaintyStatement(const NestedData
         ClassicalBlockStatement(classical, n, s, a, request.Scale, kStatementAlpha);
 
     std::optional<RobustBootstrapResult> bootstrap;
+    const double bootstrapAlpha = CalibratedBootstrapAlpha(n, kStatementAlpha);
     if (request.Bootstrap) {
-        bootstrap = RunRobustBootstrap(work, outlierFactor, beta,
-                                       CalibratedBootstrapAlpha(n, kStatementAlpha),
-                                       request.Settings, progress);
+        bootstrap = RunRobustBootstrap(work, outlierFactor, beta, bootstrapAlpha, request.Settings,
+                                       progress);
         if (bootstrap->Cancelled)
             return std::nullopt;
     }
@@ -197,6 +197,7 @@ std::optional<UncertaintyStatement> ComputeUncertaintyStatement(const NestedData
         summary.SitesPerGroup = bootstrap->SitesPerGroup;
         summary.ZeroShare = bootstrap->ZeroShare;
         summary.BoundShare = bootstrap->BoundShare;
+        summary.AlphaPerSide = bootstrapAlpha;
         statement.Bootstrap = summary;
         AddBootstrapWarnings(statement, *bootstrap, statement.Warnings);
         AddRobustCoverageWarnings(statement, statement.Warnings);

@@ -141,6 +141,9 @@ struct BootstrapSummary
     std::array<double, kLevelCount> ZeroShare{};
     // Share of the resamples in which some robust iteration stopped at its bound.
     double BoundShare = 0.0;
+    // The level per side at which the intervals were read (below the nominal
+    // 0.025, so that few sites still reach 95 %: CalibratedBootstrapAlpha).
+    double AlphaPerSide = kStatementAlpha;
 
     bool operator==(const BootstrapSummary&) const = default;
 };

@@ -209,6 +209,9 @@ std::string UncertaintyTable(const UncertaintyStatement& statement)
         out += "\n";
         out += " Resamples whose robust iteration stopped at its bound: " + Share(b->BoundShare) +
                "\n";
+        out += " Intervals read at " + Share(b->AlphaPerSide) +
+               " per side instead of 2.5 %: the expanded percentile level for " +
+               std::to_string(statement.Sites) + " sites, which widens intervals from few sites\n";
     } else {
         out += " No bootstrap: the robust block has no confidence intervals.\n";
     }

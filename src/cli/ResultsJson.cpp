@@ -209,7 +209,8 @@ std::string Statement(const UncertaintyStatement& statement, const std::string& 
             out += std::string(l ? ", " : "") + "\"" +
                    std::string(LevelName(static_cast<VarianceLevel>(l))) +
                    "\": " + Number(b->ZeroShare[l]);
-        out += "}, \"bound_share\": " + Number(b->BoundShare) + "}";
+        out += "}, \"bound_share\": " + Number(b->BoundShare) +
+               ", \"alpha_per_side\": " + Number(b->AlphaPerSide) + "}";
     } else {
         out += "null";
     }

@@ -21,9 +21,9 @@ struct UncertaintyStatement;
 // value is not 0, so its trustworthy_digits is then a number, not null; 7
 // added to each statement its unit, statement_text and fitness_for_purpose,
 // to each level expanded_uncertainty_k2 and expanded_uncertainty_t, to each
-// interval one_sided and reason, made coverage_factor and uncertainty_t null
-// below one effective degree of freedom, and put the recommended interval
-// first in intervals.
+// interval one_sided and reason, to the bootstrap alpha_per_side, made coverage_factor and
+// uncertainty_t null below one effective degree of freedom, and put the recommended interval first
+// in intervals.
 inline constexpr int kResultsJsonVersion = 7;
 
 // Every figure of both blocks as a number (the exact stored value, shortest

@@ -71,6 +71,17 @@ TEST(BootstrapStream, IndexesAreUniformAndInRange)
     EXPECT_EQ(BootstrapStream(3, 3).Index(1), 0);
 }
 
+// Phi(-sqrt(n / (n - 1)) t(0.975; n - 1)), worked independently: far below
+// 0.025 for few sites, and 0.025 in the limit.
+TEST(CalibratedBootstrapAlpha, IsTheExpandedPercentileLevel)
+{
+    EXPECT_NEAR(CalibratedBootstrapAlpha(8, 0.025), 0.0057375205, 1e-9);
+    EXPECT_NEAR(CalibratedBootstrapAlpha(12, 0.025), 0.0107566149, 1e-9);
+    EXPECT_NEAR(CalibratedBootstrapAlpha(40, 0.025), 0.0202575368, 1e-9);
+    EXPECT_NEAR(CalibratedBootstrapAlpha(1000000, 0.025), 0.025, 1e-5);
+    EXPECT_GT(CalibratedBootstrapAlpha(2, 0.025), 0.0);
+}
+
 // The acceptance test of the statement: the same seed gives the same figures,
 // to the last bit, with one thread and with every core.
 TEST(RobustBootstrap, SameSeedSameResultOnAnyNumberOfThreads)

@@ -486,6 +486,14 @@ TEST(UncertaintyStatement, ExtremeValuesGiveAStatementOnBothScales)
                     for (const auto& figure : {l.Uncertainty, l.CoverageFactor, l.UncertaintyT,
                                                l.RangeLower, l.RangeUpper, l.ExpandedK2})
                         EXPECT_TRUE(!figure || std::isfinite(*figure));
+            // Mean squares that overflowed give no interval, not [0, 0].
+            for (const LevelStatement& l : statement.Classical.Levels) {
+                const StatementInterval& interval = l.Intervals.front();
+                if (interval.Defined) {
+                    EXPECT_LE(interval.Lower, l.StandardDeviation * (1 + 1e-6));
+                    EXPECT_GE(interval.Upper, l.StandardDeviation * (1 - 1e-6));
+                }
+            }
             EXPECT_FALSE(UncertaintyTable(statement).empty());
         }
     }

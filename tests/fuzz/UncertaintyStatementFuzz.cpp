@@ -47,6 +47,14 @@ void Check(const tulve::UncertaintyStatement& statement)
                                        interval.Lower <= interval.Upper);
         }
     }
+    // The classical intervals hold their estimate, up to its float rounding.
+    for (const tulve::LevelStatement& l : statement.Classical.Levels) {
+        const tulve::StatementInterval& interval = l.Intervals.front();
+        const double slack = 1e-6 * l.StandardDeviation;
+        if (interval.Defined)
+            TULVE_FUZZ_REQUIRE(interval.Lower - slack <= l.StandardDeviation &&
+                               l.StandardDeviation <= interval.Upper + slack);
+    }
     for (const std::string& warning : statement.Warnings)
         TULVE_FUZZ_REQUIRE(!warning.empty() && warning.find('\n') == std::string::npos);
     // The text and the CSV of every statement can be formed.
