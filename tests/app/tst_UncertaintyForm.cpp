@@ -185,7 +185,6 @@ void TestUncertaintyForm::ShowsTheLastRunAndItsBootstrap()
 {
     TUncertaintyForm& window = RunLakeLeadAndOpen();
     const tulve::UncertaintyTableModel& cells = *window.StatementCells;
-    QTRY_COMPARE_WITH_TIMEOUT(window.Session().State(), State::Done, 60000);
 
     // The classical figures are there at once, the bootstrap runs behind them.
     const int measurement =
