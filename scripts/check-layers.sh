@@ -51,7 +51,7 @@ tests/session                    gui      support dataset files analysis launche
 tests/chartoptions               widgets  support dataset files analysis launcher media chart chart/PieChartView chart/ChartPrinting session chartoptions app
 tests/app                        widgets  support dataset files analysis survey launcher media chart chart/PieChartView chart/ChartPrinting session chartoptions app
 tests/guide                      widgets  support guide
-bench                            widgets  dataset files analysis survey launcher chart session
+bench                            widgets  dataset files analysis survey launcher media chart chart/PieChartView chart/ChartPrinting session chartoptions app
 '
 
 # The unprefixed class headers of Qt Widgets and Qt PrintSupport, where the Qt

@@ -3,6 +3,7 @@
 #include "analysis/AnalysisResults.h"
 #include "analysis/LevelIndexes.h"
 #include "dataset/NestedDataset.h"
+#include "dataset/TypedValueSums.h"
 
 #include <algorithm>
 #include <charconv>
@@ -28,23 +29,38 @@ double TypedValue(float value)
     return typed;
 }
 
+// The double computation's own rounding, relative to the largest value: its
+// sums run over at most 32000 terms at each level, so they carry at most about
+// 32000 x 2^-53 = 4e-12 of it, while single precision resolves no finer than
+// 6e-8 of it.
+constexpr double kDoubleRounding = 1e-10;
+
 bool Judged(double figure)
 {
     return std::isfinite(figure) && figure != 0.0;
 }
 
-FigureDigits Compared(double figure, double exact, double reference)
+// `zero`: the largest double value that is 0 within the double computation's
+// rounding.
+FigureDigits Compared(double figure, double exact, double reference, double zero)
 {
     FigureDigits out;
     out.DoubleValue = exact;
+    if (!std::isfinite(exact))
+        return out;
+    // Not finite where the double computation is: the single-precision sums
+    // overflowed, and nothing of the figure is left.
+    if (!std::isfinite(figure)) {
+        out.Digits = 0;
+        return out;
+    }
     // A 0 where the double computation finds a spread is no true 0: values so
     // small that the squares of their deviations fall below single precision
-    // give standard deviations of 0.
-    if (Judged(figure) || (figure == 0.0 && std::isfinite(exact) && exact != 0.0))
-        out.Digits = std::isfinite(exact)
-                         ? TrustworthyDigits(std::max(std::fabs(exact), std::fabs(reference)),
-                                             std::fabs(figure - exact))
-                         : 0;
+    // give standard deviations of 0. A double value within its own rounding of
+    // 0 finds none.
+    if (Judged(figure) || (figure == 0.0 && std::fabs(exact) > zero))
+        out.Digits = TrustworthyDigits(std::max(std::fabs(exact), std::fabs(reference)),
+                                       std::fabs(figure - exact));
     return out;
 }
 
@@ -66,27 +82,14 @@ struct ClassicalInDouble
     double Total = 0;
 };
 
-ClassicalInDouble ComputeInDouble(const NestedDataset& dataset)
+ClassicalInDouble ComputeInDouble(const TypedValueSums& typed)
 {
-    const int sites = dataset.SiteCount();
-    const int samples = dataset.SampleCount();
-    const int analyses = dataset.AnalysisCount();
-    const float* stored = dataset.Values().data();
+    const int sites = typed.SiteCount();
+    const int samples = typed.SampleCount();
+    const int analyses = typed.AnalysisCount();
+    const std::vector<double>& m = typed.SampleMeans();
     // Indexes of the flat arrays, unsigned as the vectors take them.
     const std::size_t perSite = static_cast<std::size_t>(samples);
-    const std::size_t perSample = static_cast<std::size_t>(analyses);
-    const std::size_t sampleCount = static_cast<std::size_t>(sites) * perSite;
-    std::vector<double> x(sampleCount * perSample);
-    for (std::size_t v = 0; v < x.size(); ++v)
-        x[v] = TypedValue(stored[v]);
-
-    std::vector<double> m(sampleCount);
-    for (std::size_t p = 0; p < sampleCount; ++p) {
-        double sum = 0;
-        for (std::size_t k = 0; k < perSample; ++k)
-            sum += x[p * perSample + k];
-        m[p] = sum / analyses;
-    }
     std::vector<double> s(static_cast<std::size_t>(sites));
     double grand = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -99,14 +102,13 @@ ClassicalInDouble ComputeInDouble(const NestedDataset& dataset)
     ClassicalInDouble out;
     out.Mean = grand / sites;
 
-    double sumG = 0, sumS = 0, sumA = 0;
+    double sumG = 0, sumS = 0;
+    const double sumA = typed.WithinSampleSumOfSquares();
     for (std::size_t i = 0; i < s.size(); ++i) {
         sumG += (s[i] - out.Mean) * (s[i] - out.Mean);
         for (std::size_t j = 0; j < perSite; ++j) {
             const std::size_t p = i * perSite + j;
             sumS += (m[p] - s[i]) * (m[p] - s[i]);
-            for (std::size_t k = 0; k < perSample; ++k)
-                sumA += (x[p * perSample + k] - m[p]) * (x[p * perSample + k] - m[p]);
         }
     }
     auto& ss = out.SumOfSquares;
@@ -129,21 +131,38 @@ ClassicalInDouble ComputeInDouble(const NestedDataset& dataset)
     return out;
 }
 
-BlockDigits JudgeClassical(const NestedDataset& dataset, const AnovaFigures& figures)
+BlockDigits JudgeClassical(const TypedValueSums& typed, const AnovaFigures& figures)
 {
-    const ClassicalInDouble exact = ComputeInDouble(dataset);
+    ClassicalInDouble exact = ComputeInDouble(typed);
+    const double zeroDeviation = kDoubleRounding * typed.LargestMagnitude();
+    const double values =
+        static_cast<double>(typed.SiteCount()) * typed.SampleCount() * typed.AnalysisCount();
+    // Each of the values may deviate by zeroDeviation at most.
+    const double zeroSquares = values * zeroDeviation * zeroDeviation;
+    // Without a spread beyond its own rounding, the double computation shares
+    // out nothing, as the single-precision run does with its exact 0; and the
+    // spreads that single-precision sums of equal values leave (a unit in the
+    // last place of the values) are weighed against the values' size, beside
+    // which they are the rounding they are.
+    const bool spread = exact.Total > zeroDeviation;
+    if (!spread)
+        exact.PercentageVariance.fill(std::numeric_limits<double>::quiet_NaN());
+    const double deviationScale = spread ? exact.Total : typed.LargestMagnitude();
     const double sumOfSquares =
-        exact.SumOfSquares[G] + exact.SumOfSquares[S] + exact.SumOfSquares[A];
+        spread ? exact.SumOfSquares[G] + exact.SumOfSquares[S] + exact.SumOfSquares[A]
+               : values * deviationScale * deviationScale;
     BlockDigits out;
-    out.Mean = Compared(figures.Mean, exact.Mean, exact.Total);
-    out.TotalStandardDeviation = Compared(figures.TotalStandardDeviation, exact.Total, exact.Total);
+    out.Mean = Compared(figures.Mean, exact.Mean, exact.Total, 0.0);
+    out.TotalStandardDeviation =
+        Compared(figures.TotalStandardDeviation, exact.Total, deviationScale, zeroDeviation);
     for (std::size_t level : {G, S, A}) {
-        out.SumOfSquares[level] =
-            Compared(figures.SumOfSquares[level], exact.SumOfSquares[level], sumOfSquares);
+        out.SumOfSquares[level] = Compared(figures.SumOfSquares[level], exact.SumOfSquares[level],
+                                           sumOfSquares, zeroSquares);
         out.StandardDeviation[level] =
-            Compared(figures.StandardDeviation[level], exact.StandardDeviation[level], exact.Total);
+            Compared(figures.StandardDeviation[level], exact.StandardDeviation[level],
+                     deviationScale, zeroDeviation);
         out.PercentageVariance[level] =
-            Compared(figures.PercentageVariance[level], exact.PercentageVariance[level], 100);
+            Compared(figures.PercentageVariance[level], exact.PercentageVariance[level], 100, 0.0);
     }
     return out;
 }
@@ -208,12 +227,41 @@ int TrustworthyDigits(double weight, double error)
     return static_cast<int>(std::clamp(most, 0.0, static_cast<double>(kReportDigits)));
 }
 
-PrecisionCheck CheckPrecision(const NestedDataset& dataset, const AnalysisResults& results)
+namespace {
+
+PrecisionCheck Check(const NestedDataset& dataset, const AnalysisResults& results,
+                     const TypedValueSums& typed)
 {
     PrecisionCheck out;
-    out.Classical = JudgeClassical(dataset, results.Classical);
+    out.Classical = JudgeClassical(typed, results.Classical);
     out.Robust = JudgeRobust(dataset, results.Robust);
+    out.LargestValue = typed.LargestMagnitude();
     return out;
+}
+
+} // namespace
+
+TypedValueSums StoredValueSums(const NestedDataset& dataset)
+{
+    TypedValueSums sums(dataset.SiteCount(), dataset.SampleCount(), dataset.AnalysisCount());
+    const float* stored = dataset.Values().data();
+    for (std::size_t v = 0; v < dataset.Values().size(); ++v)
+        sums.Add(TypedValue(stored[v]));
+    return sums;
+}
+
+PrecisionCheck CheckPrecision(const NestedDataset& dataset, const AnalysisResults& results,
+                              const TypedValueSums& typed)
+{
+    const bool usable = typed.Complete() && typed.SiteCount() == dataset.SiteCount() &&
+                        typed.SampleCount() == dataset.SampleCount() &&
+                        typed.AnalysisCount() == dataset.AnalysisCount();
+    return usable ? Check(dataset, results, typed) : CheckPrecision(dataset, results);
+}
+
+PrecisionCheck CheckPrecision(const NestedDataset& dataset, const AnalysisResults& results)
+{
+    return Check(dataset, results, StoredValueSums(dataset));
 }
 
 } // namespace tulve

@@ -8,6 +8,7 @@
 namespace tulve {
 
 class NestedDataset;
+class TypedValueSums;
 struct AnalysisResults;
 
 // How many leading significant digits of each reported figure can be trusted,
@@ -23,15 +24,20 @@ struct AnalysisResults;
 // against the block's total standard deviation, the sums of squares against
 // their sum, the percentages against 100 and each relative uncertainty against
 // that of the total standard deviation. Figures that are 0 or not finite are
-// not judged, except a classical figure of 0 whose double value is not 0.
+// not judged, except a classical figure whose double value tells otherwise: a
+// figure that is not finite where the double value is (the single-precision
+// sums overflowed) has 0 digits, and so has a 0 whose double value is not 0
+// within the double computation's own rounding (a few units in the 10th digit
+// of the largest value): all-equal values give an exact 0, not a lost one.
 //
 // Classical block: the same formulas are computed again in double precision
-// from the values as typed or read, and each figure is compared with its double
-// value. The values as typed are taken to be the decimals that the grid and the
-// files show for the stored floats (the shortest that reads back as the same
-// float, 6 to 9 digits): for values typed with up to 6 significant digits, and
-// nearly always with 7, these are the typed values exactly. Digits typed beyond
-// what a float holds are not seen here; the robust measure below covers them.
+// from the values as typed (TypedValueSums: a file's tokens, the grid's texts),
+// and each figure is compared with its double value, so that the rounding of
+// each value to single precision on storage is charged to the figures. Without
+// typed values the decimals that the grid and the files show for the stored
+// floats stand in for them (the shortest that reads back as the same float, 6
+// to 9 digits), which are the typed values for values typed with up to 6
+// significant digits but charge no storage rounding beyond that.
 //
 // Robust block: a double-precision run of the iteration may take another path
 // (a residual at a clipping limit, one pass more or less), so it is not
@@ -69,6 +75,9 @@ struct PrecisionCheck
 {
     BlockDigits Classical;
     BlockDigits Robust;
+    // The largest magnitude among the values as typed: the scale a remedy
+    // (a power of ten to divide or multiply by) is chosen for.
+    double LargestValue = 0;
 
     bool operator==(const PrecisionCheck&) const = default;
 };
@@ -80,7 +89,16 @@ inline constexpr int kTrustworthyDigitsWanted = 4;
 // n-th significant digit of `weight`; 8 when the error is 0.
 int TrustworthyDigits(double weight, double error);
 
-// Judges every figure of `results`, which a run computed from `dataset`.
+// Judges every figure of `results`, which a run computed from `dataset`, whose
+// values were typed as `typed` holds them. Sums of another shape than the
+// dataset's, or incomplete ones, are not used: the stored values' decimals
+// stand in for them, as in the overload without.
+PrecisionCheck CheckPrecision(const NestedDataset& dataset, const AnalysisResults& results,
+                              const TypedValueSums& typed);
 PrecisionCheck CheckPrecision(const NestedDataset& dataset, const AnalysisResults& results);
+
+// The sums of the decimals that the grid and the files show for the stored
+// values: what stands in for the values as typed where those are not known.
+TypedValueSums StoredValueSums(const NestedDataset& dataset);
 
 } // namespace tulve

@@ -120,21 +120,37 @@ std::string PrecisionWarning(const AnalysisResults& results, const PrecisionChec
         overflowed(classical.Mean, check.Classical.Mean) ||
         overflowed(classical.TotalStandardDeviation, check.Classical.TotalStandardDeviation);
     for (std::size_t l : {G, S, A})
-        overflow =
-            overflow || overflowed(classical.SumOfSquares[l], check.Classical.SumOfSquares[l]);
+        overflow = overflow ||
+                   overflowed(classical.SumOfSquares[l], check.Classical.SumOfSquares[l]) ||
+                   overflowed(classical.StandardDeviation[l], check.Classical.StandardDeviation[l]);
     if (overflow) {
         out += "The values are so large that single-precision sums overflow. Divide every "
-               "value by the same power of ten and run again: the percentages and relative "
-               "uncertainties stay the same; the means and standard deviations need "
-               "multiplying by it.";
+               "value by the same power of ten";
+        // One that leaves the largest value six digits before the point.
+        if (std::isfinite(check.LargestValue) && check.LargestValue >= 1e6) {
+            char scale[32];
+            std::snprintf(scale, sizeof scale, "%.0e",
+                          std::pow(10.0, std::floor(std::log10(check.LargestValue)) - 5));
+            out += " (for instance " + std::string(scale) + ")";
+        }
+        out += " and run again: the percentages and relative uncertainties stay the same; the "
+               "means and standard deviations need multiplying by it.";
         return out;
     }
 
     // Squares of deviations below the normal single-precision range lose their
     // digits, or become 0; a spread tiny beside the values' size shows in the
     // robust block first.
-    const bool spread = AnyLow(check.Robust);
     const std::optional<double> total = check.Classical.TotalStandardDeviation.DoubleValue;
+    // The typed values' spread lies within a few thousand storage roundings of
+    // their size: every value lost typed digits on storage (where the stored
+    // values are all equal, the robust block has no figure to show it).
+    bool spread = AnyLow(check.Robust);
+    if (!spread && total && std::isfinite(*total) && *total > 0 && check.LargestValue > 0 &&
+        std::isfinite(check.LargestValue)) {
+        const double storage = std::ldexp(1.0, std::ilogb(check.LargestValue) - 24);
+        spread = TrustworthyDigits(*total, storage) < kTrustworthyDigitsWanted;
+    }
     if (!spread && total && std::isfinite(*total) && *total > 0 &&
         *total * *total < std::ldexp(std::numeric_limits<float>::min(), 24)) {
         // Written as the files write numbers, so it can be typed anywhere.

@@ -14,6 +14,7 @@
 #include "cli/CliOptions.h"
 #include "cli/GuardedMain.h"
 #include "cli/ResultsJson.h"
+#include "dataset/TypedValueSums.h"
 #include "files/PrintableText.h"
 #include "files/ProjectFile.h"
 #include "files/TemporaryFileRegistry.h"
@@ -130,7 +131,11 @@ int Run(const std::vector<std::string>& arguments)
         }
     }
 
-    tulve::Expected<tulve::NestedDataset> read = tulve::ReadProjectFile(options->ProjectFile);
+    // The values as typed, for the precision check, are summed up as they are
+    // read: a design of millions of values needs no second copy of them.
+    tulve::TypedValueSums typed;
+    tulve::Expected<tulve::NestedDataset> read =
+        tulve::ReadProjectFile(options->ProjectFile, &typed);
     if (!read) {
         Complain(read.error().Message);
         return 1;
@@ -153,7 +158,7 @@ int Run(const std::vector<std::string>& arguments)
     const tulve::RobustConvergence convergence = tulve::RunAnalysis(
         dataset, options->OutlierFactor, tulve::kConsistencyConstant, results, report,
         [&slices](const tulve::ChartSlice& slice) { slices.push_back(slice); });
-    const tulve::PrecisionCheck precision = tulve::CheckPrecision(dataset, results);
+    const tulve::PrecisionCheck precision = tulve::CheckPrecision(dataset, results, typed);
 
     std::optional<tulve::UncertaintyStatement> linear;
     std::optional<tulve::UncertaintyStatement> log;

@@ -15,7 +15,7 @@ Expected<NestedDataset> ReadImportFile(std::istream& in, const std::string& name
     NestedDataset dataset;
     dataset.Resize(sites, samples, analyses);
     TokenReader tokens(in);
-    if (auto error = ReadSiteRecords(tokens, dataset, name))
+    if (auto error = ReadSiteRecords(tokens, dataset, name, SiteLayout::AnyWhiteSpace))
         return ReadStopped(tokens, name, *error);
     return dataset;
 }

@@ -12,7 +12,8 @@ namespace tulve {
 // Exchange text: the site lines of a project file without its header. An import
 // reads exactly `sites` site records of samples x analyses values into a fresh
 // dataset of that shape, all or nothing, with the same token rules and error
-// reports as ReadProjectFile.
+// reports as ReadProjectFile, except that line ends carry no meaning and tokens
+// after the last expected one are ignored.
 Expected<NestedDataset> ReadImportFile(std::istream& in, const std::string& name, int sites,
                                        int samples, int analyses);
 Expected<NestedDataset> ReadImportFile(const std::filesystem::path& path, int sites, int samples,

@@ -1,5 +1,6 @@
 #include "files/ProjectFile.h"
 
+#include "dataset/TypedValueSums.h"
 #include "files/AtomicFileWrite.h"
 #include "files/InputFile.h"
 #include "files/PrintableText.h"
@@ -15,7 +16,8 @@ namespace tulve {
 
 namespace {
 
-Expected<NestedDataset> ReadProject(TokenReader& tokens, const std::string& name)
+Expected<NestedDataset> ReadProject(TokenReader& tokens, const std::string& name,
+                                    TypedValueSums* typed)
 {
     static const char* kWhat[] = {"the number of sites", "the number of replicate samples",
                                   "the number of replicate analyses"};
@@ -44,33 +46,38 @@ Expected<NestedDataset> ReadProject(TokenReader& tokens, const std::string& name
 
     NestedDataset dataset;
     dataset.Resize(counts[0], counts[1], counts[2]);
-    if (auto error = ReadSiteRecords(tokens, dataset, name))
+    if (typed)
+        *typed = TypedValueSums(counts[0], counts[1], counts[2]);
+    if (auto error =
+            ReadSiteRecords(tokens, dataset, name, SiteLayout::OnePerLine, tokens.Line(), typed))
         return *error;
     return dataset;
 }
 
 } // namespace
 
-Expected<NestedDataset> ReadProjectFile(std::istream& in, const std::string& name)
+Expected<NestedDataset> ReadProjectFile(std::istream& in, const std::string& name,
+                                        TypedValueSums* typed)
 {
     TokenReader tokens(in);
-    return ReadProjectFile(tokens, name);
+    return ReadProjectFile(tokens, name, typed);
 }
 
-Expected<NestedDataset> ReadProjectFile(TokenReader& tokens, const std::string& name)
+Expected<NestedDataset> ReadProjectFile(TokenReader& tokens, const std::string& name,
+                                        TypedValueSums* typed)
 {
-    Expected<NestedDataset> read = ReadProject(tokens, name);
+    Expected<NestedDataset> read = ReadProject(tokens, name, typed);
     if (!read)
         return ReadStopped(tokens, name, read.error());
     return read;
 }
 
-Expected<NestedDataset> ReadProjectFile(const std::filesystem::path& path)
+Expected<NestedDataset> ReadProjectFile(const std::filesystem::path& path, TypedValueSums* typed)
 {
     std::ifstream in;
     if (auto error = OpenInputFile(path, in))
         return *error;
-    return ReadProjectFile(in, path.string());
+    return ReadProjectFile(in, path.string(), typed);
 }
 
 void WriteProjectFile(std::ostream& out, const NestedDataset& dataset,

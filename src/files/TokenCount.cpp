@@ -14,7 +14,7 @@ long long CountFileTokens(const std::filesystem::path& path)
         return 0;
     TokenReader tokens(in);
     long long count = 0;
-    while (tokens.Next())
+    while (tokens.NextView())
         ++count;
     return count;
 }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <system_error>
 
 namespace tulve {
@@ -71,16 +74,12 @@ bool BelowFloatRange(std::string_view token)
 
 } // namespace
 
-std::optional<float> ParseFileValue(std::string_view token)
+namespace {
+
+// The designed reading: the token straight to single precision, with tiny
+// values rounded to zero.
+std::optional<float> ParseAsFloat(std::string_view token)
 {
-    token = WithoutPlus(token);
-    if (token.empty())
-        return std::nullopt;
-    // Only decimal digits, signs, points and exponents: from_chars would also
-    // take "inf", "nan" and "infinity", which are no measurement.
-    for (char c : token)
-        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
-            return std::nullopt;
     float value = 0.0f;
     const char* end = token.data() + token.size();
     const auto result = std::from_chars(token.data(), end, value, std::chars_format::general);
@@ -98,6 +97,56 @@ std::optional<float> ParseFileValue(std::string_view token)
     return value;
 }
 
+} // namespace
+
+std::optional<float> ParseFileValue(std::string_view token, double* typed)
+{
+    token = WithoutPlus(token);
+    if (token.empty())
+        return std::nullopt;
+    // Only decimal digits, signs, points and exponents: from_chars would also
+    // take "inf", "nan" and "infinity", which are no measurement.
+    for (char c : token)
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
+            return std::nullopt;
+    const char* end = token.data() + token.size();
+    double exact = 0.0;
+    const auto result = std::from_chars(token.data(), end, exact, std::chars_format::general);
+    if (result.ptr != end)
+        return std::nullopt;
+    if (result.ec == std::errc() && exact == 0.0) {
+        if (typed)
+            *typed = exact;
+        return static_cast<float>(exact); // keeps the sign of "-0"
+    }
+    const double magnitude = std::fabs(exact);
+    if (result.ec == std::errc() && magnitude < std::numeric_limits<float>::max() &&
+        magnitude >= std::numeric_limits<float>::min()) {
+        // Rounding the nearest double to float gives the nearest float except
+        // where the double lies exactly halfway between two floats (every
+        // such midpoint is a double, so no other double can lie across one):
+        // only then is the token read again, straight to float. In the normal
+        // range of floats a midpoint is a double whose 29 mantissa bits
+        // beyond a float's are 1 and 28 zeros.
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &exact, sizeof bits);
+        constexpr std::uint64_t kBeyondFloat = (std::uint64_t{1} << 29) - 1;
+        constexpr std::uint64_t kHalfway = std::uint64_t{1} << 28;
+        if (typed)
+            *typed = exact;
+        if ((bits & kBeyondFloat) != kHalfway)
+            return static_cast<float>(exact);
+        return ParseAsFloat(token);
+    }
+    // Beyond the largest float, below its normal range (where a float has
+    // fewer digits and zero is not far) or beyond double's own range: rare
+    // enough to take the designed reading's own way.
+    const std::optional<float> value = ParseAsFloat(token);
+    if (value && typed)
+        *typed = result.ec == std::errc() ? exact : static_cast<double>(*value);
+    return value;
+}
+
 std::optional<long long> ParseFileInteger(std::string_view token)
 {
     token = WithoutPlus(token);
@@ -111,8 +160,11 @@ std::optional<long long> ParseFileInteger(std::string_view token)
 
 std::string SiteReferenceForFile(std::string_view reference)
 {
+    // NUL bytes too: no text holds them, and at the start of an exchange
+    // file they would make it look like UTF-16 or UTF-32 text to the reader.
     auto isSpace = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f' ||
+               c == '\0';
     };
     // A leading zero-width no-break space is the byte-order mark's bytes: at
     // the start of an exchange file the reader would skip it as one.
@@ -131,7 +183,16 @@ std::string SiteReferenceForFile(std::string_view reference)
         pendingGap = false;
         out.push_back(c);
     }
-    return out.empty() ? std::string("-") : out;
+    // Marks that the dropped bytes before them had hidden.
+    while (out.rfind(kMark, 0) == 0)
+        out.erase(0, kMark.size());
+    if (out.empty())
+        return "-";
+    // The bytes of UTF-16's byte-order marks, which are no UTF-8, would make
+    // an exchange file that begins with them read as UTF-16 text.
+    if (out.rfind("\xFF\xFE", 0) == 0 || out.rfind("\xFE\xFF", 0) == 0)
+        out.insert(out.begin(), '_');
+    return out;
 }
 
 } // namespace tulve

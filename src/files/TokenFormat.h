@@ -18,8 +18,11 @@ std::string FormatFileValue(float value);
 
 // A whole token as a value of a file: an optional sign, digits, an optional
 // fraction and exponent. Refuses anything else, and values that are not finite
-// in single precision.
-std::optional<float> ParseFileValue(std::string_view token);
+// in single precision. The float is the token's nearest, as a direct decimal
+// to single-precision conversion gives it; `typed`, when given, receives the
+// token's nearest double, the value as it was typed (0 below the range of
+// double). One scan of the token and one conversion nearly always.
+std::optional<float> ParseFileValue(std::string_view token, double* typed = nullptr);
 
 // A whole token as a decimal integer.
 std::optional<long long> ParseFileInteger(std::string_view token);
@@ -28,7 +31,10 @@ std::optional<long long> ParseFileInteger(std::string_view token);
 // as they are, an empty or blank reference becomes "-", surrounding white space
 // is dropped and each inner run of white space becomes "_". A leading U+FEFF
 // (the bytes of a byte-order mark) is dropped, as the reader skips those bytes
-// at the start of a file.
+// at the start of a file. NUL bytes count as white space, and a reference
+// that begins with the bytes of a UTF-16 byte-order mark (FF FE or FE FF, no
+// UTF-8) gets a leading "_": at the start of an exchange file either would make
+// the reader take the file for UTF-16 or UTF-32 text.
 std::string SiteReferenceForFile(std::string_view reference);
 
 } // namespace tulve

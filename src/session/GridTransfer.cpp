@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 
 #include "dataset/NestedDataset.h"
+#include "dataset/TypedValueSums.h"
 #include "session/DataGridModel.h"
 #include "session/LocaleNumbers.h"
 
@@ -21,7 +22,8 @@ namespace {
     throw CellConversionError((problem + where).toStdString(), column, row);
 }
 
-float ReadCell(const DataGridModel& grid, int column, int row, const QLocale& locale)
+float ReadCell(const DataGridModel& grid, int column, int row, const QLocale& locale,
+               TypedValueSums* typed)
 {
     const QString& text = grid.Cell(column, row);
     const std::optional<double> number = ReadLocaleNumber(text, locale);
@@ -31,6 +33,8 @@ float ReadCell(const DataGridModel& grid, int column, int row, const QLocale& lo
         RefuseCell(QStringLiteral("'%1' is outside the range of a measurement (about %2)")
                        .arg(text, FloatToStr(3.4e38, locale)),
                    column, row);
+    if (typed)
+        typed->Add(*number);
     return static_cast<float>(*number);
 }
 
@@ -64,16 +68,20 @@ std::optional<GridCell> FirstEmptyValueCell(const DataGridModel& grid)
     return std::nullopt;
 }
 
-void GridToDataset(const DataGridModel& grid, NestedDataset& dataset, const QLocale& locale)
+void GridToDataset(const DataGridModel& grid, NestedDataset& dataset, const QLocale& locale,
+                   TypedValueSums* typed)
 {
     const int analyses = dataset.AnalysisCount();
+    if (typed)
+        *typed = TypedValueSums(dataset.SiteCount(), dataset.SampleCount(), analyses);
     for (int site = 0; site < dataset.SiteCount(); ++site) {
         const int row = site + 1;
         dataset.SetSiteReference(site, grid.Cell(0, row).toStdString());
         for (int sample = 0; sample < dataset.SampleCount(); ++sample)
             for (int analysis = 0; analysis < analyses; ++analysis)
-                dataset.SetValue(site, sample, analysis,
-                                 ReadCell(grid, sample * analyses + analysis + 1, row, locale));
+                dataset.SetValue(
+                    site, sample, analysis,
+                    ReadCell(grid, sample * analyses + analysis + 1, row, locale, typed));
     }
 }
 

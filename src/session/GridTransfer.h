@@ -10,6 +10,7 @@ namespace tulve {
 
 class DataGridModel;
 class NestedDataset;
+class TypedValueSums;
 
 // The Data tab's layout for S sites, P replicate samples and A replicate
 // analyses: row i + 1 holds site i, column 0 its reference, column p * A + a + 1
@@ -56,7 +57,10 @@ std::optional<GridCell> FirstEmptyValueCell(const DataGridModel& grid);
 // typed, then each value read in `locale` and stored in single precision.
 // Throws CellConversionError at the first value that is not a number or does not
 // fit single precision; what was copied before it stays copied. Changes no cell.
-void GridToDataset(const DataGridModel& grid, NestedDataset& dataset, const QLocale& locale);
+// `typed`, when given, is made the sums of the values as their texts read in
+// double, before they are stored (for the precision check).
+void GridToDataset(const DataGridModel& grid, NestedDataset& dataset, const QLocale& locale,
+                   TypedValueSums* typed = nullptr);
 
 // Writes the dataset's references and values into their cells in the grid's
 // figure format (GridFigure): 6 significant digits, more only where a value

@@ -27,6 +27,7 @@
 #include "chart/PieSeries.h"
 #include "chart/PieSlice.h"
 #include "dataset/NestedDataset.h"
+#include "dataset/TypedValueSums.h"
 #include "files/AtomicFileWrite.h"
 #include "files/ExchangeText.h"
 #include "files/InputFile.h"
@@ -100,8 +101,9 @@ void RefuseSpecialFile(const QString& path)
 ProjectSession::ProjectSession(Prompts& prompts, SessionWindow& window, DataGridModel& grid,
                                PieChart& chart, PieSeries& series)
     : m_prompts(prompts), m_window(window), m_grid(grid), m_chart(chart), m_series(series),
-      m_dataset(std::make_unique<NestedDataset>()), m_results(std::make_unique<AnalysisResults>()),
-      m_report(std::make_unique<ResultsReport>()),
+      m_dataset(std::make_unique<NestedDataset>()),
+      m_typedValues(std::make_unique<TypedValueSums>()),
+      m_results(std::make_unique<AnalysisResults>()), m_report(std::make_unique<ResultsReport>()),
       m_gridEdits(std::make_unique<GridEdits>(m_grid, m_prompts,
                                               [this](int sites) { return SetSites(sites); }))
 {}
@@ -213,7 +215,7 @@ void ProjectSession::DataGridSelectCell()
 void ProjectSession::TransferGridToDataset()
 {
     try {
-        GridToDataset(m_grid, *m_dataset, QLocale());
+        GridToDataset(m_grid, *m_dataset, QLocale(), m_typedValues.get());
     } catch (const CellConversionError& error) {
         // The message names the cell; showing it as well saves the user the
         // search through thousands of rows.
@@ -272,7 +274,7 @@ void ProjectSession::RunButtonClick()
     // One notice at most, once the results are on screen and after any other
     // notice of the run.
     const QString notice = QString::fromStdString(
-        RunNotice(convergence, *m_results, CheckPrecision(*m_dataset, *m_results)));
+        RunNotice(convergence, *m_results, CheckPrecision(*m_dataset, *m_results, *m_typedValues)));
     if (!notice.isEmpty())
         m_prompts.Notice(notice);
 }

@@ -16,6 +16,7 @@ namespace tulve {
 
 class DataGridModel;
 class NestedDataset;
+class TypedValueSums;
 class PieChart;
 class PieSeries;
 class Prompts;
@@ -166,7 +167,8 @@ private:
     void WriteChartBitmap(const QString& path);
     void ReadProject(const QString& path);
     // The grid-to-dataset transfer in the user's locale; a refused cell is
-    // shown before the error goes on to the user.
+    // shown before the error goes on to the user. The values as their texts
+    // read go to m_typedValues.
     void TransferGridToDataset();
     void LoadResultsText(const QString& path);
 
@@ -177,6 +179,9 @@ private:
     PieSeries& m_series;
 
     std::unique_ptr<NestedDataset> m_dataset;
+    // The precision check's view of the dataset's values: the grid texts of
+    // the last transfer, read in double.
+    std::unique_ptr<TypedValueSums> m_typedValues;
     std::unique_ptr<AnalysisResults> m_results;
     std::unique_ptr<ResultsReport> m_report;
     std::unique_ptr<RunRecord> m_lastRun;

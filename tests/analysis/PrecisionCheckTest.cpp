@@ -4,6 +4,8 @@
 #include "analysis/FigureFormat.h"
 #include "analysis/PrecisionWarning.h"
 #include "analysis/ResultsReport.h"
+#include "dataset/TypedValueSums.h"
+#include "files/ProjectFile.h"
 #include "support/Datasets.h"
 #include "support/ExampleProjects.h"
 #include "support/Levels.h"
@@ -45,6 +47,44 @@ Checked Analyse(NestedDataset dataset)
 }
 
 const std::string kNdSurvey = "nd-isotope-8x2x2.prj";
+
+// A project text as tulve-cli meets it: read with its values as typed, run,
+// and checked against those.
+Checked AnalyseText(const std::string& text)
+{
+    std::istringstream in(text);
+    TypedValueSums typed;
+    Expected<NestedDataset> read = ReadProjectFile(in, "survey.prj", &typed);
+    if (!read) {
+        ADD_FAILURE() << read.error().Message;
+        return {};
+    }
+    Checked out;
+    std::ostringstream report;
+    ResultsReport writer;
+    writer.OpenReport(report);
+    RunAnalysis(read.value(), kDefaultOutlierFactor, kConsistencyConstant, out.Results, writer, {});
+    out.Check = CheckPrecision(read.value(), out.Results, typed);
+    out.Report = report.str();
+    return out;
+}
+
+// A project of `sites` x `samples` x `analyses` whose value v (in file order)
+// is the text value(v).
+template <typename ValueText>
+std::string ProjectText(int sites, int samples, int analyses, ValueText value)
+{
+    std::string text = std::to_string(sites) + "\n" + std::to_string(samples) + "\n" +
+                       std::to_string(analyses) + "\n";
+    int v = 0;
+    for (int i = 0; i < sites; ++i) {
+        text += "S" + std::to_string(i + 1);
+        for (int n = 0; n < samples * analyses; ++n)
+            text += " " + value(v++);
+        text += "\n";
+    }
+    return text;
+}
 
 TEST(TrustworthyDigits, CountsDigitsWithinHalfAUnitOfTheLast)
 {
@@ -264,6 +304,88 @@ TEST(PrecisionCheck, SpreadsLostBelowTheSinglePrecisionRangeWarn)
     const Checked small = Analyse(std::move(nd));
     const std::string warning = PrecisionWarning(small.Results, small.Check);
     EXPECT_NE(warning.find("Subtract the same constant"), std::string::npos) << warning;
+}
+
+TEST(PrecisionCheck, AllEqualValuesGiveExactZerosAndNoWarning)
+{
+    // The double computation of equal values finds spreads of a few units in
+    // their 16th digit; the single-precision 0 is the exact answer, and so is
+    // a spread of a unit in the last place that single-precision sums of some
+    // values (0.1) leave.
+    struct Case
+    {
+        const char* value;
+        int sites, samples, analyses;
+    };
+    const Case cases[] = {
+        {"3.91328", 5, 2, 4},  {"0.1", 7, 3, 3},         {"123456.7", 4, 5, 2},
+        {"-2.5e-20", 3, 2, 2}, {"8.765432e30", 6, 2, 3}, {"0.30000001", 40, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const Checked run = AnalyseText(
+            ProjectText(c.sites, c.samples, c.analyses, [&](int) { return std::string(c.value); }));
+        for (std::size_t level : {G, S, A}) {
+            const FigureDigits& sd = run.Check.Classical.StandardDeviation[level];
+            if (run.Results.Classical.StandardDeviation[level] == 0.0f)
+                EXPECT_FALSE(sd.Digits) << level;
+            else
+                EXPECT_GE(sd.Digits, 6) << level;
+        }
+        EXPECT_EQ(PrecisionWarning(run.Results, run.Check), "");
+    }
+}
+
+TEST(PrecisionCheck, StorageRoundingOfTheTypedValuesIsCharged)
+{
+    // Integers near 1e9 lie 64 apart in single precision: 1000000001 and
+    // 1000000003 are both stored as 1e9, and the Analysis spread of sqrt(2)
+    // is gone. The stored values' decimals show no loss; the typed ones do.
+    const std::string text = ProjectText(
+        2, 2, 2, [](int v) { return std::to_string(1000000001 + 2 * (v % 2) + 128 * (v / 2)); });
+    const Checked run = AnalyseText(text);
+    ASSERT_EQ(run.Results.Classical.StandardDeviation[A], 0.0f);
+    const FigureDigits& analysis = run.Check.Classical.StandardDeviation[A];
+    ASSERT_TRUE(analysis.DoubleValue);
+    EXPECT_DOUBLE_EQ(*analysis.DoubleValue, std::sqrt(2.0));
+    ASSERT_TRUE(analysis.Digits);
+    EXPECT_LT(*analysis.Digits, kTrustworthyDigitsWanted);
+    EXPECT_NE(PrecisionWarning(run.Results, run.Check), "");
+
+    // Nine typed digits where a float holds seven or eight: the double value
+    // is that of the typed decimals, pair by pair (a - b)^2 / 2 over 6 pairs
+    // of analyses, not that of the floats they are stored as.
+    static const char* kValues[] = {"1.23456781", "1.23456789", "1.23456783", "1.23456787",
+                                    "1.23456791", "1.23456795", "1.23456779", "1.23456785",
+                                    "1.23456799", "1.23456777", "1.23456793", "1.23456781"};
+    const Checked nine =
+        AnalyseText(ProjectText(3, 2, 2, [](int v) { return std::string(kValues[v]); }));
+    double squares = 0;
+    for (int pair = 0; pair < 6; ++pair) {
+        const double d =
+            std::strtod(kValues[2 * pair], nullptr) - std::strtod(kValues[2 * pair + 1], nullptr);
+        squares += d * d / 2;
+    }
+    const FigureDigits& sd = nine.Check.Classical.StandardDeviation[A];
+    ASSERT_TRUE(sd.Digits && sd.DoubleValue);
+    EXPECT_NEAR(*sd.DoubleValue, std::sqrt(squares / 6), 1e-15);
+    EXPECT_LT(*sd.Digits, kTrustworthyDigitsWanted);
+}
+
+TEST(PrecisionCheck, OverflowAlwaysWarnsWithItsRemedy)
+{
+    // Every figure INF or NAN: nothing finite is left to judge, yet the
+    // double computation has every figure.
+    const Checked run = AnalyseText(ProjectText(5, 2, 2, [](int v) {
+        return std::string(v % 3 == 0 ? "3.4e38" : v % 3 == 1 ? "3.3e38" : "-3.39e38");
+    }));
+    ASSERT_FALSE(std::isfinite(run.Results.Classical.SumOfSquares[A]));
+    const std::string warning = PrecisionWarning(run.Results, run.Check);
+    EXPECT_NE(warning.find("single-precision sums overflow"), std::string::npos) << warning;
+    EXPECT_NE(warning.find("Divide every value by the same power of ten (for instance 1e+33)"),
+              std::string::npos)
+        << warning;
+    EXPECT_EQ(run.Check.Classical.Mean.Digits, 0);
 }
 
 TEST(PrecisionWarning, NamesTheWorstFiguresAndFitsTheRemedyToTheCause)

@@ -47,7 +47,7 @@ TEST(ResultsReport, LayoutLineByLine)
 {
     const std::vector<std::string> lines = Lines(ResultsReport::Text(ElevenCharacterCells()));
     ASSERT_EQ(lines.size(), 27u);
-    for (std::size_t empty : {1, 3, 5, 8, 14, 15, 16, 18, 21})
+    for (std::size_t empty : {1u, 3u, 5u, 8u, 14u, 15u, 16u, 18u, 21u})
         EXPECT_EQ(lines[empty - 1], "") << "line " << empty;
     for (std::size_t line = 22; line <= 26; ++line)
         EXPECT_EQ(lines[line - 1].size(), 91u) << "line " << line;

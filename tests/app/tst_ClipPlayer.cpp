@@ -27,14 +27,14 @@ class ClipPlayerTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void playerLoadFailureLeavesAreaEmpty();
-    void playerLoopsThroughFramesUntilStopped();
-    void playerInterval_data();
-    void playerInterval();
-    void playerCentresClipOnWhite();
+    void PlayerLoadFailureLeavesAreaEmpty();
+    void PlayerLoopsThroughFramesUntilStopped();
+    void PlayerInterval_data();
+    void PlayerInterval();
+    void PlayerCentresClipOnWhite();
 };
 
-void ClipPlayerTest::playerLoadFailureLeavesAreaEmpty()
+void ClipPlayerTest::PlayerLoadFailureLeavesAreaEmpty()
 {
     ClipPlayer player;
     player.SetClip(ThreeColourClip(3, 2, 100000));
@@ -49,7 +49,7 @@ void ClipPlayerTest::playerLoadFailureLeavesAreaEmpty()
     QVERIFY(!player.IsPlaying());
 }
 
-void ClipPlayerTest::playerLoopsThroughFramesUntilStopped()
+void ClipPlayerTest::PlayerLoopsThroughFramesUntilStopped()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("clip.avi"));
@@ -87,7 +87,7 @@ void ClipPlayerTest::playerLoopsThroughFramesUntilStopped()
     QCOMPARE(player.CurrentFrame(), 0);
 }
 
-void ClipPlayerTest::playerInterval_data()
+void ClipPlayerTest::PlayerInterval_data()
 {
     QTest::addColumn<quint32>("periodUs");
     QTest::addColumn<int>("intervalMs");
@@ -97,7 +97,7 @@ void ClipPlayerTest::playerInterval_data()
     QTest::addRow("absurdly slow is capped at a minute") << 0xFFFFFFFFu << 60000;
 }
 
-void ClipPlayerTest::playerInterval()
+void ClipPlayerTest::PlayerInterval()
 {
     QFETCH(quint32, periodUs);
     QFETCH(int, intervalMs);
@@ -106,7 +106,7 @@ void ClipPlayerTest::playerInterval()
     QCOMPARE(player.IntervalMs(), intervalMs);
 }
 
-void ClipPlayerTest::playerCentresClipOnWhite()
+void ClipPlayerTest::PlayerCentresClipOnWhite()
 {
     ClipPlayer player;
     player.resize(119, 57);

@@ -521,6 +521,8 @@ void TestPrinting::PrintToFileWritesAsEverySaveDoes_data()
                                       << "a device";
     QTest::addRow("folder") << results << "folder"
                             << "it is a folder";
+    QTest::addRow("write-protected PDF") << results << "protected"
+                                         << "is write-protected";
     // A file size limit fails the write part way, as a full disk does.
     QTest::addRow("full disk keeps the old PDF") << results << "full"
                                                  << "File too large";
@@ -544,8 +546,10 @@ void TestPrinting::PrintToFileWritesAsEverySaveDoes()
     // A reader holds the pipe open, so an unguarded open would not wait but
     // write into it.
     int reader = -1;
-    if (target == "old" || target == "full") {
+    if (target == "old" || target == "full" || target == "protected") {
         QVERIFY(writeOld(pdf));
+        if (target == "protected")
+            QVERIFY(QFile::setPermissions(pdf, QFile::ReadOwner | QFile::ReadGroup));
     } else if (target == "link") {
         QVERIFY(writeOld(real));
         QVERIFY(QFile::link(real, pdf));
@@ -595,7 +599,7 @@ void TestPrinting::PrintToFileWritesAsEverySaveDoes()
              qPrintable(shown));
     QVERIFY(!pipeGotBytes);
     QCOMPARE(left, QStringList{QStringLiteral("out.pdf")}); // no temporary file stays
-    if (target == "full")
+    if (target == "full" || target == "protected")
         QCOMPARE(MainFormFixture::ReadFile(pdf), old);
     if (target == "pipe")
         QVERIFY(!QFileInfo(pdf).isFile() && QFileInfo(pdf).exists());

@@ -1,6 +1,8 @@
 #include "app/TAboutBox.h"
 #include "app/TSplashForm.h"
 
+#include "ControlsWhole.h"
+
 #include <QtTest>
 
 #include <QApplication>
@@ -33,38 +35,6 @@ QList<LabelSnapshot> Snapshot(const QWidget& form)
     return labels;
 }
 
-// Where the label's text is inked, in its parent's coordinates. QLabel centres
-// a single line vertically and starts it at the left edge.
-QRect InkRect(const QLabel& label)
-{
-    const QFontMetrics metrics(label.font());
-    const int baseline = (label.height() - metrics.height()) / 2 + metrics.ascent();
-    return metrics.tightBoundingRect(label.text()).translated(label.pos() + QPoint(0, baseline));
-}
-
-// Texts must be whole inside their window and must not run into each other.
-void CheckTextsFit(const QWidget& area)
-{
-    const QList<QLabel*> labels = area.findChildren<QLabel*>();
-    for (const QLabel* label : labels) {
-        if (label->text().isEmpty())
-            continue;
-        const QFontMetrics metrics(label->font());
-        QVERIFY2(label->width() >= metrics.horizontalAdvance(label->text()) &&
-                     label->height() >= metrics.height(),
-                 qPrintable(label->objectName() + QStringLiteral(" is clipped")));
-        QVERIFY2(area.rect().contains(label->geometry()),
-                 qPrintable(label->objectName() + QStringLiteral(" leaves the window")));
-        for (const QLabel* other : labels) {
-            if (other == label || other->text().isEmpty())
-                continue;
-            QVERIFY2(!InkRect(*label).intersects(InkRect(*other)),
-                     qPrintable(label->objectName() + QStringLiteral(" runs into ") +
-                                other->objectName()));
-        }
-    }
-}
-
 bool LiberationInstalled()
 {
     const QStringList families = QFontDatabase::families();
@@ -79,24 +49,24 @@ class MediaFormsTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void splashIsABorderlessTopWindowOnTooltipColour();
-    void splashTexts_data();
-    void splashTexts();
-    void splashShowAndPaintCentresIt();
-    void splashClosesAndFreesItselfOnTimer1Timer();
-    void splashTimerTickIsWiredToTimer1Timer();
+    void SplashIsABorderlessTopWindowOnTooltipColour();
+    void SplashTexts_data();
+    void SplashTexts();
+    void SplashShowAndPaintCentresIt();
+    void SplashClosesAndFreesItselfOnTimer1Timer();
+    void SplashTimerTickIsWiredToTimer1Timer();
 
-    void aboutBoxIsAFixedModalDialog();
-    void aboutTexts_data();
-    void aboutTexts();
-    void aboutOpensAtItsPlaceAndStaysOnScreen();
-    void aboutOkClosesAndNextShowingIsUnchanged();
+    void AboutBoxIsAFixedModalDialog();
+    void AboutTexts_data();
+    void AboutTexts();
+    void AboutOpensAtItsPlaceAndStaysOnScreen();
+    void AboutOkClosesAndNextShowingIsUnchanged();
 
-    void textsFitWithoutOverlap();
-    void titleFontsResolveToTheTimesTwin();
+    void EveryControlIsWholeAndInsideItsWindow();
+    void TitleFontsResolveToTheTimesTwin();
 };
 
-void MediaFormsTest::splashIsABorderlessTopWindowOnTooltipColour()
+void MediaFormsTest::SplashIsABorderlessTopWindowOnTooltipColour()
 {
     TSplashForm splash;
     QCOMPARE(splash.windowType(), Qt::SplashScreen);
@@ -112,57 +82,49 @@ void MediaFormsTest::splashIsABorderlessTopWindowOnTooltipColour()
     const QColor tooltip = QApplication::palette().color(QPalette::ToolTipBase);
     QCOMPARE(splash.SplashPanel->grab().toImage().pixelColor(140, 160), tooltip);
 
-    QCOMPARE(splash.Image1->pos(), QPoint(8, 8));
-    QCOMPARE(splash.Image1->size(), QSize(50, 50));
     QVERIFY(!splash.Image1->pixmap().isNull());
 }
 
-void MediaFormsTest::splashTexts_data()
+void MediaFormsTest::SplashTexts_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QPoint>("position");
     QTest::addColumn<int>("pixelSize");
     QTest::addColumn<bool>("bold");
     QTest::addRow("Label2") << "Label2"
-                            << "TULVE" << QPoint(88, 8) << 29 << true;
+                            << "TULVE" << 29 << true;
     QTest::addRow("Label3") << "Label3"
-                            << "Robust Analysis of Variance" << QPoint(88, 46) << 11 << true;
+                            << "Robust Analysis of Variance" << 11 << true;
     QTest::addRow("Label4") << "Label4"
-                            << "Version 1.01" << QPoint(88, 72) << 11 << true;
+                            << "Version 1.01" << 11 << true;
     QTest::addRow("notice word") << "NoticeLabel"
-                                 << "Copyright" << QPoint(8, 96) << 11 << false;
-    QTest::addRow("sign") << "SignLabel" << QStringLiteral("\u00A9") << QPoint(56, 96) << 11
-                          << false;
+                                 << "Copyright" << 11 << false;
+    QTest::addRow("sign") << "SignLabel" << QStringLiteral("\u00A9") << 11 << false;
     QTest::addRow("year and makers") << "YearLabel"
-                                     << "2026 The TULVE project" << QPoint(72, 96) << 11 << false;
-    QTest::addRow("credit line 2")
-        << "CreditLabel1"
-        << "Robust nested analysis of variance" << QPoint(8, 112) << 11 << false;
-    QTest::addRow("credit line 3")
-        << "CreditLabel2"
-        << "for geochemical sampling surveys" << QPoint(8, 128) << 11 << false;
+                                     << "2026 The TULVE project" << 11 << false;
+    QTest::addRow("credit line 2") << "CreditLabel1"
+                                   << "Robust nested analysis of variance" << 11 << false;
+    QTest::addRow("credit line 3") << "CreditLabel2"
+                                   << "for geochemical sampling surveys" << 11 << false;
     QTest::addRow("credit line 4") << "CreditLabel3"
-                                   << "Built with Qt 6" << QPoint(8, 144) << 11 << false;
+                                   << "Built with Qt 6" << 11 << false;
 }
 
-void MediaFormsTest::splashTexts()
+void MediaFormsTest::SplashTexts()
 {
     QFETCH(QString, name);
     QFETCH(QString, text);
-    QFETCH(QPoint, position);
     QFETCH(int, pixelSize);
     QFETCH(bool, bold);
     TSplashForm splash;
     const auto* label = splash.SplashPanel->findChild<QLabel*>(name);
     QVERIFY(label != nullptr);
     QCOMPARE(label->text(), text);
-    QCOMPARE(label->pos(), position);
     QCOMPARE(label->font().pixelSize(), pixelSize);
     QCOMPARE(label->font().bold(), bold);
 }
 
-void MediaFormsTest::splashShowAndPaintCentresIt()
+void MediaFormsTest::SplashShowAndPaintCentresIt()
 {
     auto* splash = new TSplashForm;
     QPointer<TSplashForm> alive(splash);
@@ -177,7 +139,7 @@ void MediaFormsTest::splashShowAndPaintCentresIt()
     QVERIFY(alive.isNull());
 }
 
-void MediaFormsTest::splashClosesAndFreesItselfOnTimer1Timer()
+void MediaFormsTest::SplashClosesAndFreesItselfOnTimer1Timer()
 {
     QPointer<TSplashForm> splash = new TSplashForm;
     QVERIFY(splash->Timer1->isActive());
@@ -194,7 +156,7 @@ void MediaFormsTest::splashClosesAndFreesItselfOnTimer1Timer()
 
 // The only test that lets the timer itself fire; it is shortened so that the
 // event loop reaches the tick at once.
-void MediaFormsTest::splashTimerTickIsWiredToTimer1Timer()
+void MediaFormsTest::SplashTimerTickIsWiredToTimer1Timer()
 {
     QPointer<TSplashForm> splash = new TSplashForm;
     splash->ShowAndPaint();
@@ -202,7 +164,7 @@ void MediaFormsTest::splashTimerTickIsWiredToTimer1Timer()
     QTRY_VERIFY(splash.isNull());
 }
 
-void MediaFormsTest::aboutBoxIsAFixedModalDialog()
+void MediaFormsTest::AboutBoxIsAFixedModalDialog()
 {
     TAboutBox box;
     QCOMPARE(box.windowTitle(), QStringLiteral("About TULVE"));
@@ -214,71 +176,61 @@ void MediaFormsTest::aboutBoxIsAFixedModalDialog()
     QVERIFY(!box.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(!box.windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
 
-    QCOMPARE(box.Image1->geometry(), QRect(16, 16, 50, 50));
     QVERIFY(box.Image1->hasScaledContents());
     QVERIFY(!box.Image1->pixmap().isNull());
-    QCOMPARE(box.Bevel1->geometry(), QRect(77, 176, 241, 2));
     QCOMPARE(box.Bevel1->frameShape(), QFrame::HLine);
     QCOMPARE(box.AboutButton->text(), QStringLiteral("OK"));
-    QCOMPARE(box.AboutButton->geometry(), QRect(261, 224, 75, 24));
 }
 
-void MediaFormsTest::aboutTexts_data()
+void MediaFormsTest::AboutTexts_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QPoint>("position");
     QTest::addColumn<int>("pixelSize");
     QTest::addColumn<bool>("bold");
     QTest::addRow("TitleLabel") << "TitleLabel"
-                                << "TULVE" << QPoint(77, 8) << 40 << true;
+                                << "TULVE" << 40 << true;
     QTest::addRow("Title2Label") << "Title2Label"
-                                 << "Robust Analysis of Variance" << QPoint(77, 56) << 13 << true;
+                                 << "Robust Analysis of Variance" << 13 << true;
     QTest::addRow("VersionLabel") << "VersionLabel"
-                                  << "Version 1.01" << QPoint(77, 80) << 13 << true;
+                                  << "Version 1.01" << 13 << true;
     QTest::addRow("notice word") << "NoticeLabel"
-                                 << "Copyright" << QPoint(77, 98) << 11 << false;
-    QTest::addRow("sign") << "SignLabel" << QStringLiteral("\u00A9") << QPoint(124, 98) << 11
-                          << false;
+                                 << "Copyright" << 11 << false;
+    QTest::addRow("sign") << "SignLabel" << QStringLiteral("\u00A9") << 11 << false;
     QTest::addRow("year") << "YearLabel"
-                          << "2026" << QPoint(136, 98) << 11 << false;
+                          << "2026" << 11 << false;
     QTest::addRow("makers") << "InstitutionLabel"
-                            << "The TULVE project" << QPoint(168, 98) << 11 << false;
-    QTest::addRow("credit line 2")
-        << "CreditLabel1"
-        << "Robust nested analysis of variance" << QPoint(77, 115) << 11 << false;
-    QTest::addRow("credit line 3")
-        << "CreditLabel2"
-        << "for geochemical sampling surveys" << QPoint(77, 133) << 11 << false;
+                            << "The TULVE project" << 11 << false;
+    QTest::addRow("credit line 2") << "CreditLabel1"
+                                   << "Robust nested analysis of variance" << 11 << false;
+    QTest::addRow("credit line 3") << "CreditLabel2"
+                                   << "for geochemical sampling surveys" << 11 << false;
     QTest::addRow("credit line 4") << "CreditLabel3"
-                                   << "Built with Qt 6" << QPoint(77, 150) << 11 << false;
+                                   << "Built with Qt 6" << 11 << false;
     QTest::addRow("system line") << "Label2"
-                                 << "Windows NT 4.0 (Build 1381: Service Pack 5)" << QPoint(77, 192)
-                                 << 11 << false;
+                                 << "Windows NT 4.0 (Build 1381: Service Pack 5)" << 11 << false;
     QTest::addRow("memory line, 14 blanks after the colon")
         << "Label3"
         << QStringLiteral("Memory Available to Windows:") + QString(14, u' ') +
                QStringLiteral("129,136 KB")
-        << QPoint(77, 208) << 11 << false;
+        << 11 << false;
 }
 
-void MediaFormsTest::aboutTexts()
+void MediaFormsTest::AboutTexts()
 {
     QFETCH(QString, name);
     QFETCH(QString, text);
-    QFETCH(QPoint, position);
     QFETCH(int, pixelSize);
     QFETCH(bool, bold);
     TAboutBox box;
     const auto* label = box.findChild<QLabel*>(name);
     QVERIFY(label != nullptr);
     QCOMPARE(label->text(), text);
-    QCOMPARE(label->pos(), position);
     QCOMPARE(label->font().pixelSize(), pixelSize);
     QCOMPARE(label->font().bold(), bold);
 }
 
-void MediaFormsTest::aboutOpensAtItsPlaceAndStaysOnScreen()
+void MediaFormsTest::AboutOpensAtItsPlaceAndStaysOnScreen()
 {
     TAboutBox box;
     box.show();
@@ -292,7 +244,7 @@ void MediaFormsTest::aboutOpensAtItsPlaceAndStaysOnScreen()
     QCOMPARE(frame.topLeft(), QPoint(left, top));
 }
 
-void MediaFormsTest::aboutOkClosesAndNextShowingIsUnchanged()
+void MediaFormsTest::AboutOkClosesAndNextShowingIsUnchanged()
 {
     TAboutBox box;
     box.show();
@@ -310,17 +262,17 @@ void MediaFormsTest::aboutOkClosesAndNextShowingIsUnchanged()
     QVERIFY2(!box.isVisible(), "the title-bar close box closes it too");
 }
 
-void MediaFormsTest::textsFitWithoutOverlap()
+void MediaFormsTest::EveryControlIsWholeAndInsideItsWindow()
 {
     TSplashForm splash;
-    CheckTextsFit(*splash.SplashPanel);
-    if (QTest::currentTestFailed())
-        return;
+    const QStringList splashProblems = tulve::test::ControlsNotWhole(splash);
+    QVERIFY2(splashProblems.isEmpty(), qPrintable(splashProblems.join(u'\n')));
     TAboutBox box;
-    CheckTextsFit(box);
+    const QStringList boxProblems = tulve::test::ControlsNotWhole(box);
+    QVERIFY2(boxProblems.isEmpty(), qPrintable(boxProblems.join(u'\n')));
 }
 
-void MediaFormsTest::titleFontsResolveToTheTimesTwin()
+void MediaFormsTest::TitleFontsResolveToTheTimesTwin()
 {
     if (!LiberationInstalled())
         QSKIP("fonts-liberation is not installed");

@@ -25,13 +25,13 @@ class MediaResourcesTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void everyIconFileIsAResource();
-    void iconsRenderAtToolSizes_data();
-    void iconsRenderAtToolSizes();
-    void logoIsA50By50PaletteImage();
+    void EveryIconFileIsAResource();
+    void IconsRenderAtToolSizes_data();
+    void IconsRenderAtToolSizes();
+    void LogoIsA50By50PaletteImage();
 };
 
-void MediaResourcesTest::everyIconFileIsAResource()
+void MediaResourcesTest::EveryIconFileIsAResource()
 {
     QStringList files = QDir(QStringLiteral(TULVE_RESOURCES_DIR "/icons"))
                             .entryList({QStringLiteral("*.svg")}, QDir::Files, QDir::Name);
@@ -39,7 +39,7 @@ void MediaResourcesTest::everyIconFileIsAResource()
     QCOMPARE(resources, files);
 }
 
-void MediaResourcesTest::iconsRenderAtToolSizes_data()
+void MediaResourcesTest::IconsRenderAtToolSizes_data()
 {
     QTest::addColumn<QString>("name");
     for (const char* name : {"new", "open", "save", "print", "close", "cut", "copy", "paste", "run",
@@ -49,7 +49,7 @@ void MediaResourcesTest::iconsRenderAtToolSizes_data()
 
 // Drawn on a 16-unit grid, each icon must come out whole, neither blank nor a
 // filled square, at every size the tool bars and menus use.
-void MediaResourcesTest::iconsRenderAtToolSizes()
+void MediaResourcesTest::IconsRenderAtToolSizes()
 {
     QFETCH(QString, name);
     const QIcon icon(QStringLiteral(":/icons/%1.svg").arg(name));
@@ -63,7 +63,7 @@ void MediaResourcesTest::iconsRenderAtToolSizes()
     }
 }
 
-void MediaResourcesTest::logoIsA50By50PaletteImage()
+void MediaResourcesTest::LogoIsA50By50PaletteImage()
 {
     const QImage logo(QStringLiteral(":/images/logo.png"));
     QCOMPARE(logo.size(), QSize(50, 50));

@@ -54,19 +54,19 @@ class ChartExportTest : public QObject
 
 private Q_SLOTS:
     void init();
-    void workedExampleLooksLikeTheResultsChart();
-    void writesTheFormatOfTheExtension_data();
-    void writesTheFormatOfTheExtension();
-    void saveAsBitmapWritesABitmapWhateverTheName();
-    void unknownExtensionsAreRefused_data();
-    void unknownExtensionsAreRefused();
-    void unwritablePathsSayWhy_data();
-    void unwritablePathsSayWhy();
-    void emptySizeIsRefusedAndLeavesAnOldFile();
-    void failedWriteLeavesTheOldFileWhole_data();
-    void failedWriteLeavesTheOldFileWhole();
-    void linksAreWrittenThroughAndPipesRefused();
-    void marksFollowTheChartsLocaleNotTheProcess();
+    void WorkedExampleLooksLikeTheResultsChart();
+    void WritesTheFormatOfTheExtension_data();
+    void WritesTheFormatOfTheExtension();
+    void SaveAsBitmapWritesABitmapWhateverTheName();
+    void UnknownExtensionsAreRefused_data();
+    void UnknownExtensionsAreRefused();
+    void UnwritablePathsSayWhy_data();
+    void UnwritablePathsSayWhy();
+    void EmptySizeIsRefusedAndLeavesAnOldFile();
+    void FailedWriteLeavesTheOldFileWhole_data();
+    void FailedWriteLeavesTheOldFileWhole();
+    void LinksAreWrittenThroughAndPipesRefused();
+    void MarksFollowTheChartsLocaleNotTheProcess();
 
 private:
     std::unique_ptr<PieChart> m_chart;
@@ -80,7 +80,7 @@ void ChartExportTest::init()
     QVERIFY(m_dir->isValid());
 }
 
-void ChartExportTest::workedExampleLooksLikeTheResultsChart()
+void ChartExportTest::WorkedExampleLooksLikeTheResultsChart()
 {
     // Through the path overload, as the command-line tool writes it.
     const QString path = m_dir->filePath("worked.png");
@@ -127,7 +127,7 @@ void ChartExportTest::workedExampleLooksLikeTheResultsChart()
         QVERIFY(swatch > 20);
 }
 
-void ChartExportTest::writesTheFormatOfTheExtension_data()
+void ChartExportTest::WritesTheFormatOfTheExtension_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("magic");
@@ -139,7 +139,7 @@ void ChartExportTest::writesTheFormatOfTheExtension_data()
     QTest::addRow("name with blanks and accents") << "Résultats 1.png" << QByteArray("\x89PNG");
 }
 
-void ChartExportTest::writesTheFormatOfTheExtension()
+void ChartExportTest::WritesTheFormatOfTheExtension()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, magic);
@@ -171,7 +171,7 @@ void ChartExportTest::writesTheFormatOfTheExtension()
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
-void ChartExportTest::saveAsBitmapWritesABitmapWhateverTheName()
+void ChartExportTest::SaveAsBitmapWritesABitmapWhateverTheName()
 {
     const QString path = m_dir->filePath("chart.png");
     QVERIFY(SaveChartAsBitmap(*m_chart, path, QSize(320, 200)));
@@ -183,7 +183,7 @@ void ChartExportTest::saveAsBitmapWritesABitmapWhateverTheName()
     QCOMPARE(QImage(path, "bmp").size(), QSize(100, 80));
 }
 
-void ChartExportTest::unknownExtensionsAreRefused_data()
+void ChartExportTest::UnknownExtensionsAreRefused_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addRow("jpeg") << "chart.jpg";
@@ -192,7 +192,7 @@ void ChartExportTest::unknownExtensionsAreRefused_data()
     QTest::addRow("just a dot") << "chart.";
 }
 
-void ChartExportTest::unknownExtensionsAreRefused()
+void ChartExportTest::UnknownExtensionsAreRefused()
 {
     QFETCH(QString, name);
     const QString path = m_dir->filePath(name);
@@ -203,7 +203,7 @@ void ChartExportTest::unknownExtensionsAreRefused()
     QVERIFY(!QFile::exists(path));
 }
 
-void ChartExportTest::unwritablePathsSayWhy_data()
+void ChartExportTest::UnwritablePathsSayWhy_data()
 {
     QTest::addColumn<QString>("where");
     QTest::addColumn<QString>("reason");
@@ -217,7 +217,7 @@ void ChartExportTest::unwritablePathsSayWhy_data()
                                       << "cannot create a file in %1 (Permission denied)";
 }
 
-void ChartExportTest::unwritablePathsSayWhy()
+void ChartExportTest::UnwritablePathsSayWhy()
 {
     QFETCH(QString, where);
     QFETCH(QString, reason);
@@ -255,7 +255,7 @@ void ChartExportTest::unwritablePathsSayWhy()
     }
 }
 
-void ChartExportTest::emptySizeIsRefusedAndLeavesAnOldFile()
+void ChartExportTest::EmptySizeIsRefusedAndLeavesAnOldFile()
 {
     const QString path = m_dir->filePath("chart.bmp");
     QVERIFY(SaveChartAsBitmap(*m_chart, path, kChartTabSize));
@@ -266,7 +266,7 @@ void ChartExportTest::emptySizeIsRefusedAndLeavesAnOldFile()
     QCOMPARE(Contents(path), before);
 }
 
-void ChartExportTest::failedWriteLeavesTheOldFileWhole_data()
+void ChartExportTest::FailedWriteLeavesTheOldFileWhole_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addRow("svg") << "chart.svg";
@@ -274,7 +274,7 @@ void ChartExportTest::failedWriteLeavesTheOldFileWhole_data()
     QTest::addRow("bmp") << "chart.bmp";
 }
 
-void ChartExportTest::failedWriteLeavesTheOldFileWhole()
+void ChartExportTest::FailedWriteLeavesTheOldFileWhole()
 {
     // A file size limit of 4096 bytes fails write(2) part way through every
     // format, as a full disk does.
@@ -300,7 +300,7 @@ void ChartExportTest::failedWriteLeavesTheOldFileWhole()
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
-void ChartExportTest::linksAreWrittenThroughAndPipesRefused()
+void ChartExportTest::LinksAreWrittenThroughAndPipesRefused()
 {
     namespace fs = std::filesystem;
     const fs::path dir(m_dir->path().toStdString());
@@ -318,7 +318,7 @@ void ChartExportTest::linksAreWrittenThroughAndPipesRefused()
     QVERIFY(fs::is_fifo(dir / "pipe.svg"));
 }
 
-void ChartExportTest::marksFollowTheChartsLocaleNotTheProcess()
+void ChartExportTest::MarksFollowTheChartsLocaleNotTheProcess()
 {
     const QLocale processLocale;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

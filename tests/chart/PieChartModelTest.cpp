@@ -70,15 +70,15 @@ class PieChartModelTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void newChartHasTheDesignedLook();
-    void newSeriesHasTheDesignedLook();
-    void everySettingReadsBackAloneAndNotifiesOnce();
-    void settingsRefuseAMissingPartOrAWrongType();
-    void slicesOfARunGoInAndClearOut();
-    void indexesOutsideTheirRangeThrow();
+    void NewChartHasTheDesignedLook();
+    void NewSeriesHasTheDesignedLook();
+    void EverySettingReadsBackAloneAndNotifiesOnce();
+    void SettingsRefuseAMissingPartOrAWrongType();
+    void SlicesOfARunGoInAndClearOut();
+    void IndexesOutsideTheirRangeThrow();
 };
 
-void PieChartModelTest::newChartHasTheDesignedLook()
+void PieChartModelTest::NewChartHasTheDesignedLook()
 {
     PieChart chart;
     QCOMPARE(chart.Title()->Text(), QStringList{"Percentage Variances"});
@@ -113,7 +113,7 @@ void PieChartModelTest::newChartHasTheDesignedLook()
     QCOMPARE(chart.SeriesCount(), 0);
 }
 
-void PieChartModelTest::newSeriesHasTheDesignedLook()
+void PieChartModelTest::NewSeriesHasTheDesignedLook()
 {
     PieChart chart;
     const PieSeries& series = *chart.AddSeries();
@@ -134,7 +134,7 @@ void PieChartModelTest::newSeriesHasTheDesignedLook()
     QCOMPARE(series.Count(), 0);
 }
 
-void PieChartModelTest::everySettingReadsBackAloneAndNotifiesOnce()
+void PieChartModelTest::EverySettingReadsBackAloneAndNotifiesOnce()
 {
     QSet<QString> names;
     for (const ChartProperty& property : ChartProperties()) {
@@ -175,7 +175,7 @@ void PieChartModelTest::everySettingReadsBackAloneAndNotifiesOnce()
     }
 }
 
-void PieChartModelTest::settingsRefuseAMissingPartOrAWrongType()
+void PieChartModelTest::SettingsRefuseAMissingPartOrAWrongType()
 {
     PieChart chart;
     const ChartProperty& seriesTitle = ChartPropertyNamed(u"Series.Title");
@@ -194,7 +194,7 @@ void PieChartModelTest::settingsRefuseAMissingPartOrAWrongType()
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, ChartPropertyNamed(u"Legend.Frame.Widht"));
 }
 
-void PieChartModelTest::slicesOfARunGoInAndClearOut()
+void PieChartModelTest::SlicesOfARunGoInAndClearOut()
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const ChartSlices run{{"Geochemical", 95.609758, {0, 0, 255}},
@@ -222,7 +222,7 @@ void PieChartModelTest::slicesOfARunGoInAndClearOut()
     QCOMPARE(changed.count(), 3);
 }
 
-void PieChartModelTest::indexesOutsideTheirRangeThrow()
+void PieChartModelTest::IndexesOutsideTheirRangeThrow()
 {
     PieChart chart;
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, chart.Margin(-1));

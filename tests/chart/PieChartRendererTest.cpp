@@ -133,34 +133,34 @@ class PieChartRendererTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void slicesTakeTheirShareOfThePie();
-    void legendSitsAtItsAlignment_data();
-    void legendSitsAtItsAlignment();
-    void legendGoesAway_data();
-    void legendGoesAway();
-    void legendShadowAndFrame_data();
-    void legendShadowAndFrame();
-    void backColourRunsUnderTheLegendUnlessItResizesTheChart();
-    void threeDimensionalViewDiffersFromFlat();
-    void elevationAndRotationMoveThePie();
-    void titleAlignmentMovesTheTitle_data();
-    void titleAlignmentMovesTheTitle();
-    void hiddenTitleGivesThePieItsRoom();
-    void marginsFrameTheBackColour_data();
-    void marginsFrameTheBackColour();
-    void radiiFollowCircledAndCustomSettings_data();
-    void radiiFollowCircledAndCustomSettings();
-    void sliceBorderStyles_data();
-    void sliceBorderStyles();
-    void marksShowTheirStyleAndArrows();
-    void seriesWithoutDrawableSlicesDrawNoPie_data();
-    void seriesWithoutDrawableSlicesDrawNoPie();
-    void extremeSettingsPaintWithoutFault_data();
-    void extremeSettingsPaintWithoutFault();
-    void paintingStaysInsideItsRectangle();
+    void SlicesTakeTheirShareOfThePie();
+    void LegendSitsAtItsAlignment_data();
+    void LegendSitsAtItsAlignment();
+    void LegendGoesAway_data();
+    void LegendGoesAway();
+    void LegendShadowAndFrame_data();
+    void LegendShadowAndFrame();
+    void BackColourRunsUnderTheLegendUnlessItResizesTheChart();
+    void ThreeDimensionalViewDiffersFromFlat();
+    void ElevationAndRotationMoveThePie();
+    void TitleAlignmentMovesTheTitle_data();
+    void TitleAlignmentMovesTheTitle();
+    void HiddenTitleGivesThePieItsRoom();
+    void MarginsFrameTheBackColour_data();
+    void MarginsFrameTheBackColour();
+    void RadiiFollowCircledAndCustomSettings_data();
+    void RadiiFollowCircledAndCustomSettings();
+    void SliceBorderStyles_data();
+    void SliceBorderStyles();
+    void MarksShowTheirStyleAndArrows();
+    void SeriesWithoutDrawableSlicesDrawNoPie_data();
+    void SeriesWithoutDrawableSlicesDrawNoPie();
+    void ExtremeSettingsPaintWithoutFault_data();
+    void ExtremeSettingsPaintWithoutFault();
+    void PaintingStaysInsideItsRectangle();
 };
 
-void PieChartRendererTest::slicesTakeTheirShareOfThePie()
+void PieChartRendererTest::SlicesTakeTheirShareOfThePie()
 {
     const std::unique_ptr<PieChart> chart = WorkedChart();
     chart->SetView3D(false);
@@ -190,7 +190,7 @@ void PieChartRendererTest::slicesTakeTheirShareOfThePie()
     QVERIFY(std::abs(yellow / all - 0.0098) < 0.004);
 }
 
-void PieChartRendererTest::legendSitsAtItsAlignment_data()
+void PieChartRendererTest::LegendSitsAtItsAlignment_data()
 {
     QTest::addColumn<bool>("view3D");
     QTest::addColumn<int>("alignment");
@@ -204,7 +204,7 @@ void PieChartRendererTest::legendSitsAtItsAlignment_data()
     }
 }
 
-void PieChartRendererTest::legendSitsAtItsAlignment()
+void PieChartRendererTest::LegendSitsAtItsAlignment()
 {
     QFETCH(bool, view3D);
     QFETCH(int, alignment);
@@ -243,7 +243,7 @@ void PieChartRendererTest::legendSitsAtItsAlignment()
     QVERIFY(!Bounds(image, Is(Series(*chart).Marks()->BackColor())).intersects(legend));
 }
 
-void PieChartRendererTest::legendGoesAway_data()
+void PieChartRendererTest::LegendGoesAway_data()
 {
     QTest::addColumn<Setup>("setup");
     QTest::addColumn<bool>("pieDrawn");
@@ -255,7 +255,7 @@ void PieChartRendererTest::legendGoesAway_data()
         << Setup([](PieChart& c) { Series(c).SetActive(false); }) << false;
 }
 
-void PieChartRendererTest::legendGoesAway()
+void PieChartRendererTest::LegendGoesAway()
 {
     QFETCH(Setup, setup);
     QFETCH(bool, pieDrawn);
@@ -268,7 +268,7 @@ void PieChartRendererTest::legendGoesAway()
     QCOMPARE(Count(image, Is(kBlue)) > 1000, pieDrawn);
 }
 
-void PieChartRendererTest::legendShadowAndFrame_data()
+void PieChartRendererTest::LegendShadowAndFrame_data()
 {
     QTest::addColumn<int>("shadow");
     QTest::addColumn<bool>("frame");
@@ -277,7 +277,7 @@ void PieChartRendererTest::legendShadowAndFrame_data()
     QTest::addRow("shadow 10, no frame") << 10 << false;
 }
 
-void PieChartRendererTest::legendShadowAndFrame()
+void PieChartRendererTest::LegendShadowAndFrame()
 {
     QFETCH(int, shadow);
     QFETCH(bool, frame);
@@ -309,7 +309,7 @@ void PieChartRendererTest::legendShadowAndFrame()
     }
 }
 
-void PieChartRendererTest::backColourRunsUnderTheLegendUnlessItResizesTheChart()
+void PieChartRendererTest::BackColourRunsUnderTheLegendUnlessItResizesTheChart()
 {
     const std::unique_ptr<PieChart> chart = WorkedChart();
     chart->SetColor(kGrey);
@@ -330,7 +330,7 @@ void PieChartRendererTest::backColourRunsUnderTheLegendUnlessItResizesTheChart()
     QVERIFY(Count(image, Is(kBlue)) > 1000);
 }
 
-void PieChartRendererTest::threeDimensionalViewDiffersFromFlat()
+void PieChartRendererTest::ThreeDimensionalViewDiffersFromFlat()
 {
     const QColor darkBlue = kBlue.darker(150);
     const std::unique_ptr<PieChart> chart = BarePie(false);
@@ -358,7 +358,7 @@ void PieChartRendererTest::threeDimensionalViewDiffersFromFlat()
     QCOMPARE(Bounds(light, Is(kBlue)).bottom(), side.bottom());
 }
 
-void PieChartRendererTest::elevationAndRotationMoveThePie()
+void PieChartRendererTest::ElevationAndRotationMoveThePie()
 {
     const std::unique_ptr<PieChart> chart = BarePie(true);
     const auto aspect = [&](int elevation) {
@@ -389,7 +389,7 @@ void PieChartRendererTest::elevationAndRotationMoveThePie()
     QVERIFY(red.center().y() > pie.center().y());
 }
 
-void PieChartRendererTest::titleAlignmentMovesTheTitle_data()
+void PieChartRendererTest::TitleAlignmentMovesTheTitle_data()
 {
     QTest::addColumn<int>("alignment");
     QTest::addColumn<double>("expectedCentre");
@@ -399,7 +399,7 @@ void PieChartRendererTest::titleAlignmentMovesTheTitle_data()
     QTest::addRow("unknown code") << 5 << 0.5;
 }
 
-void PieChartRendererTest::titleAlignmentMovesTheTitle()
+void PieChartRendererTest::TitleAlignmentMovesTheTitle()
 {
     QFETCH(int, alignment);
     QFETCH(double, expectedCentre);
@@ -424,7 +424,7 @@ void PieChartRendererTest::titleAlignmentMovesTheTitle()
         qPrintable(QString("title centre %1, expected %2").arg(title.center().x()).arg(expectedX)));
 }
 
-void PieChartRendererTest::hiddenTitleGivesThePieItsRoom()
+void PieChartRendererTest::HiddenTitleGivesThePieItsRoom()
 {
     const std::unique_ptr<PieChart> chart = WorkedChart();
     chart->SetView3D(false);
@@ -443,7 +443,7 @@ void PieChartRendererTest::hiddenTitleGivesThePieItsRoom()
     QVERIFY(Bounds(untitled, Is(kBlue)).height() > Bounds(titled, Is(kBlue)).height());
 }
 
-void PieChartRendererTest::marginsFrameTheBackColour_data()
+void PieChartRendererTest::MarginsFrameTheBackColour_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<QPointF>("outside");
@@ -455,7 +455,7 @@ void PieChartRendererTest::marginsFrameTheBackColour_data()
     QTest::addRow("bottom") << kMarginBottom << QPointF(300, 369) << QPointF(300, 366);
 }
 
-void PieChartRendererTest::marginsFrameTheBackColour()
+void PieChartRendererTest::MarginsFrameTheBackColour()
 {
     QFETCH(int, index);
     QFETCH(QPointF, outside);
@@ -476,7 +476,7 @@ void PieChartRendererTest::marginsFrameTheBackColour()
     QCOMPARE(Count(Render(chart), Is(kProbe)), 0);
 }
 
-void PieChartRendererTest::radiiFollowCircledAndCustomSettings_data()
+void PieChartRendererTest::RadiiFollowCircledAndCustomSettings_data()
 {
     QTest::addColumn<bool>("circled");
     QTest::addColumn<int>("customX");
@@ -487,7 +487,7 @@ void PieChartRendererTest::radiiFollowCircledAndCustomSettings_data()
     QTest::addRow("custom y, circled") << true << 0 << 50 << QSize(100, 100);
 }
 
-void PieChartRendererTest::radiiFollowCircledAndCustomSettings()
+void PieChartRendererTest::RadiiFollowCircledAndCustomSettings()
 {
     QFETCH(bool, circled);
     QFETCH(int, customX);
@@ -504,7 +504,7 @@ void PieChartRendererTest::radiiFollowCircledAndCustomSettings()
              qPrintable(QString("%1 x %2").arg(pie.width()).arg(pie.height())));
 }
 
-void PieChartRendererTest::sliceBorderStyles_data()
+void PieChartRendererTest::SliceBorderStyles_data()
 {
     QTest::addColumn<int>("style");
     QTest::addColumn<bool>("visible");
@@ -519,7 +519,7 @@ void PieChartRendererTest::sliceBorderStyles_data()
     QTest::addRow("unknown code draws solid") << 9 << true << 1.0;
 }
 
-void PieChartRendererTest::sliceBorderStyles()
+void PieChartRendererTest::SliceBorderStyles()
 {
     QFETCH(int, style);
     QFETCH(bool, visible);
@@ -548,7 +548,7 @@ void PieChartRendererTest::sliceBorderStyles()
     QVERIFY2(std::abs(share - inkShare) < 0.1, qPrintable(QString::number(share)));
 }
 
-void PieChartRendererTest::marksShowTheirStyleAndArrows()
+void PieChartRendererTest::MarksShowTheirStyleAndArrows()
 {
     const std::unique_ptr<PieChart> chart = WorkedChart();
     SeriesMarks& marks = *Series(*chart).Marks();
@@ -574,7 +574,7 @@ void PieChartRendererTest::marksShowTheirStyleAndArrows()
     QCOMPARE(Count(image, Is(kProbe)), 0);
 }
 
-void PieChartRendererTest::seriesWithoutDrawableSlicesDrawNoPie_data()
+void PieChartRendererTest::SeriesWithoutDrawableSlicesDrawNoPie_data()
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
@@ -588,7 +588,7 @@ void PieChartRendererTest::seriesWithoutDrawableSlicesDrawNoPie_data()
     QTest::addRow("one not a number") << std::vector<double>{50, 50, nan} << true;
 }
 
-void PieChartRendererTest::seriesWithoutDrawableSlicesDrawNoPie()
+void PieChartRendererTest::SeriesWithoutDrawableSlicesDrawNoPie()
 {
     QFETCH(std::vector<double>, values);
     QFETCH(bool, drawn);
@@ -610,7 +610,7 @@ void PieChartRendererTest::seriesWithoutDrawableSlicesDrawNoPie()
     }
 }
 
-void PieChartRendererTest::extremeSettingsPaintWithoutFault_data()
+void PieChartRendererTest::ExtremeSettingsPaintWithoutFault_data()
 {
     QTest::addColumn<Setup>("setup");
     QTest::addColumn<QSize>("size");
@@ -714,7 +714,7 @@ void PieChartRendererTest::extremeSettingsPaintWithoutFault_data()
         "huge size", [](PieChart&) {}, QSize(4000, 3000));
 }
 
-void PieChartRendererTest::extremeSettingsPaintWithoutFault()
+void PieChartRendererTest::ExtremeSettingsPaintWithoutFault()
 {
     QFETCH(Setup, setup);
     QFETCH(QSize, size);
@@ -727,7 +727,7 @@ void PieChartRendererTest::extremeSettingsPaintWithoutFault()
     }
 }
 
-void PieChartRendererTest::paintingStaysInsideItsRectangle()
+void PieChartRendererTest::PaintingStaysInsideItsRectangle()
 {
     const std::unique_ptr<PieChart> chart = WorkedChart();
     Series(*chart).SetCustomXRadius(2000);

@@ -57,16 +57,16 @@ class PieChartViewTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void viewRepaintsWhenTheChartChanges();
-    void viewFillsItsOwnSize();
-    void mouseNeitherPansNorZooms();
-    void viewOutlivesItsChart();
-    void chartFitsThePage_data();
-    void chartFitsThePage();
-    void printsOneLandscapePage();
+    void ViewRepaintsWhenTheChartChanges();
+    void ViewFillsItsOwnSize();
+    void MouseNeitherPansNorZooms();
+    void ViewOutlivesItsChart();
+    void ChartFitsThePage_data();
+    void ChartFitsThePage();
+    void PrintsOneLandscapePage();
 };
 
-void PieChartViewTest::viewRepaintsWhenTheChartChanges()
+void PieChartViewTest::ViewRepaintsWhenTheChartChanges()
 {
     const std::unique_ptr<PieChart> chart = MakeResultsChart(kWorkedExample);
     chart->Legend()->SetColor(kProbe);
@@ -86,7 +86,7 @@ void PieChartViewTest::viewRepaintsWhenTheChartChanges()
     QCOMPARE(Count(view.grab().toImage(), kProbe), 0);
 }
 
-void PieChartViewTest::viewFillsItsOwnSize()
+void PieChartViewTest::ViewFillsItsOwnSize()
 {
     const std::unique_ptr<PieChart> chart = MakeResultsChart(kWorkedExample);
     PieChartView view(chart.get());
@@ -101,7 +101,7 @@ void PieChartViewTest::viewFillsItsOwnSize()
     QVERIFY(Count(large, Qt::blue) > 6 * Count(small, Qt::blue));
 }
 
-void PieChartViewTest::mouseNeitherPansNorZooms()
+void PieChartViewTest::MouseNeitherPansNorZooms()
 {
     const std::unique_ptr<PieChart> chart = MakeResultsChart(kWorkedExample);
     PieChartView view(chart.get());
@@ -119,7 +119,7 @@ void PieChartViewTest::mouseNeitherPansNorZooms()
     QCOMPARE(view.grab().toImage(), before);
 }
 
-void PieChartViewTest::viewOutlivesItsChart()
+void PieChartViewTest::ViewOutlivesItsChart()
 {
     auto chart = MakeResultsChart(kWorkedExample);
     PieChartView view(chart.get());
@@ -135,7 +135,7 @@ void PieChartViewTest::viewOutlivesItsChart()
     QVERIFY(Count(view.grab().toImage(), Qt::blue) > 0);
 }
 
-void PieChartViewTest::chartFitsThePage_data()
+void PieChartViewTest::ChartFitsThePage_data()
 {
     QTest::addColumn<QSizeF>("chart");
     QTest::addColumn<QRectF>("printable");
@@ -150,7 +150,7 @@ void PieChartViewTest::chartFitsThePage_data()
     QTest::addRow("no page") << QSizeF(655, 409) << QRectF(10, 10, 0, 0) << QRectF(10, 10, 0, 0);
 }
 
-void PieChartViewTest::chartFitsThePage()
+void PieChartViewTest::ChartFitsThePage()
 {
     QFETCH(QSizeF, chart);
     QFETCH(QRectF, printable);
@@ -158,7 +158,7 @@ void PieChartViewTest::chartFitsThePage()
     QCOMPARE(FitChartOnPage(chart, printable), expected);
 }
 
-void PieChartViewTest::printsOneLandscapePage()
+void PieChartViewTest::PrintsOneLandscapePage()
 {
     const std::unique_ptr<PieChart> chart = MakeResultsChart(kWorkedExample);
     QTemporaryDir dir;

@@ -221,6 +221,43 @@ TEST_F(Cli, LostDigitsGiveOneWarningLineAndStillSucceed)
     EXPECT_EQ(Count(json.Out, "\"double_value\": "), 11u) << "every classical figure";
 }
 
+TEST_F(Cli, OverflowWarnsAndEqualValuesDoNot)
+{
+    // Values near the largest float: every figure INF or NAN, a run that
+    // succeeds and says why, in both places.
+    std::string large = "5\n2\n2\n";
+    const char* kLarge[] = {"3.4e38", "3.3e38", "-3.39e38"};
+    for (int i = 0, v = 0; i < 5; ++i) {
+        large += "S" + std::to_string(i + 1);
+        for (int n = 0; n < 4; ++n)
+            large += std::string(" ") + kLarge[v++ % 3];
+        large += "\n";
+    }
+    const std::string largePath = Fixture("large.prj", large).string();
+    const Outcome run = Call("'" + largePath + "'");
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_NE(run.Err.find("single-precision sums overflow. Divide every value by the same "
+                           "power of ten (for instance 1e+33)"),
+              std::string::npos)
+        << run.Err;
+    const Outcome json = Call("--format json '" + largePath + "'");
+    EXPECT_NE(json.Out.find("\"precision_warning\": \"Single precision has cost digits"),
+              std::string::npos);
+    EXPECT_NE(json.Out.find("overflow"), std::string::npos);
+
+    // 3.91328 everywhere: spreads of exactly 0, which is right.
+    std::string flat = "5\n2\n4\n";
+    for (int i = 0; i < 5; ++i) {
+        flat += "S" + std::to_string(i + 1);
+        for (int n = 0; n < 8; ++n)
+            flat += " 3.91328";
+        flat += "\n";
+    }
+    const Outcome equal = Call("'" + Fixture("flat.prj", flat).string() + "'");
+    EXPECT_EQ(equal.Status, 0);
+    EXPECT_EQ(equal.Err, "");
+}
+
 TEST_F(Cli, BadProjectFilesExitOneWithOneLine)
 {
     struct Case
@@ -237,6 +274,17 @@ TEST_F(Cli, BadProjectFilesExitOneWithOneLine)
         {"junk.prj", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
          "expected the number of sites"},
         {"empty.prj", "", "found the end of the file"},
+        {"shifted.prj", "2\n2\n2\n101 10 11 12 13 14\n102 20 21 22\n",
+         "line 4, site 1 (101): the line holds 5 values where the header declares 4"},
+        {"more.prj", "2\n2\n2\nS1 1 2 3 4\nS2 5 6 7 8\nS3 9 9 9 9\n",
+         "line 6: the header declares 2 sites; line 6 holds a third."},
+        {"wide.prj",
+         std::string("\xFF\xFE"
+                     "2\0\n\0"
+                     "2\0\n\0"
+                     "2\0\n\0",
+                     14),
+         "wide.prj is UTF-16 text; save it as UTF-8 or plain text."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

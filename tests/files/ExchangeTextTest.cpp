@@ -1,4 +1,5 @@
 #include "files/ExchangeText.h"
+#include "files/TokenFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,46 @@ TEST(ExchangeText, ShapeMismatchIsAnErrorNotAHalfImport)
     const auto more = Import(out.str(), 4, 2, 2);
     ASSERT_FALSE(more);
     EXPECT_EQ(more.error().Site, 4);
+}
+
+TEST(ExchangeText, ExportThatBeginsLikeWideTextStillImports)
+{
+    // The first site's reference begins the export: bytes that would make it
+    // look like UTF-16 or UTF-32 text are written so that they do not.
+    struct Case
+    {
+        std::string held;
+        const char* written;
+    };
+    const Case cases[] = {{std::string("\0\0\0"
+                                       "2A",
+                                       5),
+                           "2A"},
+                          {std::string("a\0b\0c\0d\0", 8), "a_b_c_d"},
+                          {"\xFF\xFE"
+                           "S1",
+                           "_\xFF\xFE"
+                           "S1"},
+                          {"\xFE\xFF", "_\xFE\xFF"},
+                          {std::string("\0", 1), "-"},
+                          {std::string("\0\xEF\xBB\xBF"
+                                       "A",
+                                       5),
+                           "A"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.held));
+        EXPECT_EQ(SiteReferenceForFile(c.held), c.written);
+        NestedDataset d;
+        d.Resize(2, 2, 2);
+        d.SetSiteReference(0, c.held);
+        d.SetSiteReference(1, "S2");
+        std::ostringstream out;
+        WriteExportFile(out, d);
+        std::istringstream in(out.str());
+        const auto back = ReadImportFile(in, "data.txt", 2, 2, 2);
+        ASSERT_TRUE(back) << back.error().Message;
+        EXPECT_EQ(back.value().SiteReference(0), c.written);
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <locale>
 #include <sstream>
 
@@ -165,6 +166,14 @@ TEST(ProjectFile, OnlyFiniteSingleValuesAreReadHoweverSpelled)
         "+.5",
         "1.",
         "00012.5e-0001",
+        // Their nearest double is the midpoint of two floats, which it is not.
+        "1.00000005960464477539062500001",
+        "1.00000005960464477539062499999",
+        "-1.00000005960464477539062500001",
+        "3.40282356779733661637539395458142568447e38",
+        "1.40129846432481707092372958328991613128e-45",
+        "7.00649232162408535461864791644958065641e-46",
+        "7.00649232162408535461864791644958065640e-46",
     };
     for (const std::string& token : read) {
         SCOPED_TRACE(token.substr(0, 60));
@@ -177,14 +186,77 @@ TEST(ProjectFile, OnlyFiniteSingleValuesAreReadHoweverSpelled)
     }
 }
 
-TEST(ProjectFile, AnyWhiteSpaceSeparatesTokens)
+TEST(ProjectFile, ValuesNearAMidpointOfTwoFloatsRoundAsTheCLibraryDoes)
+{
+    // The exact decimal of the midpoint between a float and the next, and the
+    // same a hair above and below it: each must give the float strtof gives,
+    // whose nearest double is the midpoint itself in all three cases.
+    std::uint32_t bits = 12345;
+    for (int n = 0; n < 20000; ++n) {
+        bits = bits * 1664525u + 1013904223u;
+        float low;
+        std::memcpy(&low, &bits, sizeof low);
+        const float high = std::nextafter(low, std::numeric_limits<float>::infinity());
+        if (!std::isfinite(low) || !std::isfinite(high))
+            continue;
+        const double midpoint = (static_cast<double>(low) + high) / 2;
+        char exact[1200];
+        std::snprintf(exact, sizeof exact, "%.400e", midpoint);
+        std::string text = exact;
+        const std::size_t e = text.find('e');
+        const std::string mantissa = text.substr(0, e);
+        const std::string exponent = text.substr(e);
+        for (const std::string& token : {text, mantissa + "1" + exponent}) {
+            const float expected = std::strtof(token.c_str(), nullptr);
+            const std::optional<float> value = ParseFileValue(token);
+            ASSERT_TRUE(value) << token;
+            ASSERT_EQ(std::memcmp(&*value, &expected, sizeof expected), 0) << token;
+        }
+        // Just below: the mantissa's last nonzero digit one lower.
+        std::string below = mantissa;
+        const std::size_t last = below.find_last_not_of('0');
+        if (below[last] >= '1' && below[last] <= '9') {
+            below[last] = static_cast<char>(below[last] - 1);
+            below.append(20, '9');
+            const std::string token = below + exponent;
+            const float expected = std::strtof(token.c_str(), nullptr);
+            const std::optional<float> value = ParseFileValue(token);
+            ASSERT_TRUE(value) << token;
+            ASSERT_EQ(std::memcmp(&*value, &expected, sizeof expected), 0) << token;
+        }
+    }
+}
+
+TEST(ProjectFile, ValuesAsTypedComeWithTheStoredOnes)
+{
+    // The double the token means, not the float it is stored as: what the
+    // precision check measures the single-precision figures against.
+    const std::pair<const char*, double> cases[] = {
+        {"10.2", 10.2},
+        {"123456789", 123456789.0},
+        {"-0.000123456789", -0.000123456789},
+        {"1e-50", 1e-50},
+        {"1e-400", 0.0},
+        {"3.4028234e38", 3.4028234e38},
+    };
+    for (const auto& [token, typed] : cases) {
+        SCOPED_TRACE(token);
+        double read = -1;
+        const std::optional<float> value = ParseFileValue(token, &read);
+        ASSERT_TRUE(value);
+        EXPECT_EQ(read, typed);
+        EXPECT_EQ(*value, std::strtof(token, nullptr));
+    }
+}
+
+TEST(ProjectFile, AnyWhiteSpaceWithinALineSeparatesTokens)
 {
     const auto plain = Read("2\n3\n2\nA 1 2 3 4 5 6 \nB 7 8 9 10 11 12 \n");
     ASSERT_TRUE(plain);
     const char* variants[] = {
         "2\r\n3\r\n2\r\nA 1 2 3 4 5 6 \r\nB 7 8 9 10 11 12 \r\n",
-        "2 3 2 A\t1\t2  3\n4\n5 6\nB 7 8 9 10\n\n11 12",
-        "  2\n3\n2\nA 1 2 3 4 5 6 B 7 8 9 10 11 12 trailing tokens 1 2 3\n",
+        "2 3\n\n2\n\nA\t1\t2  3 4\v5\f6\n\n\nB 7 8 9 10 11 12",
+        "  2\r3\r2\rA 1 2 3 4 5 6\r  \t B 7 8 9 10 11 12\r\n \t \n",
     };
     for (const char* text : variants) {
         SCOPED_TRACE(text);
@@ -194,6 +266,82 @@ TEST(ProjectFile, AnyWhiteSpaceSeparatesTokens)
     }
     EXPECT_EQ(plain.value().SampleCount(), 3);
     EXPECT_EQ(plain.value().Value(1, 2, 1), 12.0f);
+}
+
+TEST(ProjectFile, SiteLinesThatDisagreeWithTheHeaderAreRefused)
+{
+    // Numeric references make a value too many or too few shift every later
+    // token unnoticed when lines are not looked at.
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        const char* message;
+        std::int64_t line;
+    };
+    const Case cases[] = {
+        {"one value too many", "2\n2\n2\n101 10 11 12 13 14\n102 20 21 22\n",
+         "survey.prj: line 4, site 1 (101): the line holds 5 values where the header declares 4 "
+         "(2 samples of 2 analyses).",
+         4},
+        {"one value too few", "2\n2\n2\n101 10 11 12 13\n102 20 21 22\n",
+         "survey.prj: line 5, site 2 (102): the line holds 3 values where the header declares 4 "
+         "(2 samples of 2 analyses).",
+         5},
+        {"many too many", "2\n2\n2\nA 1 2 3 4 5 6 7 8 9\nB 5 6 7 8\n",
+         "survey.prj: line 4, site 1 (A): the line holds 9 values where the header declares 4 "
+         "(2 samples of 2 analyses).",
+         4},
+        {"a site broken over two lines", "2\n2\n2\nA 1 2\n3 4\nB 5 6 7 8\n",
+         "survey.prj: line 4, site 1 (A): the line holds 2 values where the header declares 4 "
+         "(2 samples of 2 analyses).",
+         4},
+        {"a reference alone", "2\n2\n2\nA\n1 2 3 4\nB 5 6 7 8\n",
+         "survey.prj: line 4, site 1 (A): the line holds 0 values where the header declares 4 "
+         "(2 samples of 2 analyses).",
+         4},
+        {"the file ends in the third site", "3\n2\n2\nA 1 2 3 4\nB 5 6 7 8\nC 9 10\n",
+         "survey.prj: line 6, site 3 (C): the line holds 2 values where the header declares 4 "
+         "(2 samples of 2 analyses).",
+         6},
+        {"a site more than declared", "2\n2\n2\nA 1 2 3 4\nB 5 6 7 8\nC 9 10 11 12\n",
+         "survey.prj: line 6: the header declares 2 sites; line 6 holds a third.", 6},
+        {"junk after the last site", "3\n2\n2\nA 1 2 3 4\nB 5 6 7 8\nC 1 1 1 1\n\n\nEND\n",
+         "survey.prj: line 9: the header declares 3 sites; line 9 holds a fourth.", 9},
+        {"the first site on the header's line", "2\n2\n2 A 1 2 3 4\nB 5 6 7 8\n",
+         "survey.prj: line 3, site 1: expected the end of the line after the number of "
+         "replicate analyses, found \"A\".",
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto read = Read(c.text);
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.error().Message, c.message);
+        EXPECT_EQ(read.error().Line, c.line);
+    }
+}
+
+TEST(ProjectFile, TheSiteALineTooManyWouldBeIsNamed)
+{
+    // The ordinal is spelt out while short, and takes "an" where it is read
+    // aloud with a vowel.
+    const std::pair<int, const char*> cases[] = {
+        {2, "a third"}, {7, "an eighth"}, {10, "an eleventh"}, {11, "a twelfth"},
+        {12, "a 13th"}, {17, "an 18th"},  {20, "a 21st"},      {21, "a 22nd"},
+        {22, "a 23rd"}, {110, "a 111th"}, {79, "an 80th"},     {10999, "an 11000th"},
+    };
+    for (const auto& [sites, ordinal] : cases) {
+        SCOPED_TRACE(sites);
+        std::string text = std::to_string(sites) + "\n2\n2\n";
+        for (int i = 0; i <= sites; ++i)
+            text += "S 1 2 3 4\n";
+        const auto read = Read(text);
+        ASSERT_FALSE(read);
+        EXPECT_NE(read.error().Message.find(std::string("holds ") + ordinal + "."),
+                  std::string::npos)
+            << read.error().Message;
+    }
 }
 
 TEST(ProjectFile, BadFilesNameLineSiteAndToken)
@@ -232,9 +380,6 @@ TEST(ProjectFile, BadFilesNameLineSiteAndToken)
         {"not a number", "2\n2\n2\nS1 nan 2 3 4\n",
          "survey.prj: line 4, site 1 (S1): expected value 1 of 4 (sample 1, analysis 1), found "
          "\"nan\" (a finite number in single precision is due)."},
-        {"truncated in the third site", "3\n2\n2\nA 1 2 3 4\nB 5 6 7 8\nC 9 10\n",
-         "survey.prj: line 6, site 3 (C): expected value 3 of 4 (sample 2, analysis 1), found "
-         "the end of the file."},
         {"missing site", "3\n2\n2\nA 1 2 3 4\nB 5 6 7 8\n",
          "survey.prj: line 5, site 3: expected the reference of site 3, found the end of the "
          "file."},
@@ -252,7 +397,6 @@ TEST(ProjectFile, BadFilesNameLineSiteAndToken)
         EXPECT_EQ(read.error().Message, c.message);
     }
     const auto truncated = Read("3\n2\n2\nA 1 2 3 4\nB 5 6 7 8\nC 9 10\n");
-    EXPECT_EQ(truncated.error().Line, 6);
     EXPECT_EQ(truncated.error().Site, 3);
 }
 

@@ -90,6 +90,55 @@ TEST(TokenReader, ByteOrderMarkIsSkippedByBothReaders)
     EXPECT_EQ(inner.Import.value().SiteReference(1), bom + "S2");
 }
 
+// The text in a wide encoding, little- or big-endian, with or without its mark.
+std::string Widened(const std::string& text, int width, bool bigEndian, bool mark)
+{
+    std::string out;
+    auto put = [&](char32_t c) {
+        for (int b = 0; b < width; ++b) {
+            const int shift = 8 * (bigEndian ? width - 1 - b : b);
+            out.push_back(static_cast<char>((c >> shift) & 0xFF));
+        }
+    };
+    if (mark)
+        put(0xFEFF);
+    for (unsigned char c : text)
+        put(c);
+    return out;
+}
+
+TEST(TokenReader, WideTextIsRefusedByItsEncodingsName)
+{
+    struct Case
+    {
+        int width;
+        bool bigEndian;
+        bool mark;
+    };
+    const Case cases[] = {{2, false, true}, {2, true, true}, {2, false, false}, {2, true, false},
+                          {4, false, true}, {4, true, true}, {4, false, false}, {4, true, false}};
+    for (const Case& c : cases) {
+        const std::string encoding = c.width == 2 ? "UTF-16" : "UTF-32";
+        SCOPED_TRACE(encoding + (c.bigEndian ? " BE" : " LE") + (c.mark ? " with mark" : ""));
+        const auto read = Read(Widened("2\n2\n2\n", c.width, c.bigEndian, c.mark),
+                               Widened("S1 1 2 3 4\nS2 5 6 7 8\n", c.width, c.bigEndian, c.mark));
+        ASSERT_FALSE(read.Project);
+        EXPECT_EQ(read.Project.error().Message,
+                  "survey.prj is " + encoding + " text; save it as UTF-8 or plain text.");
+        const auto imported =
+            Read("", Widened("S1 1 2 3 4\nS2 5 6 7 8\n", c.width, c.bigEndian, c.mark));
+        ASSERT_FALSE(imported.Import);
+        EXPECT_EQ(imported.Import.error().Message,
+                  "data.txt is " + encoding + " text; save it as UTF-8 or plain text.");
+    }
+    // NUL bytes elsewhere are junk of one byte each, named as such.
+    std::istringstream junk(std::string("2\n\0\0\0\0", 6));
+    const auto read = ReadProjectFile(junk, "survey.prj");
+    ASSERT_FALSE(read);
+    EXPECT_NE(read.error().Message.find("found \"\\x00\\x00\\x00\\x00\""), std::string::npos)
+        << read.error().Message;
+}
+
 TEST(TokenReader, EveryKindOfLineEndCountsAsOneLine)
 {
     // The bad token stands on line 5 however the lines end.
@@ -172,11 +221,12 @@ TEST(TokenReader, OverLongTokenEndsTheReadAtOnce)
 
 TEST(TokenReader, ReadErrorIsTheReadersOrdinaryError)
 {
-    // The stream fails in the header, inside a token, and where the last
-    // token's end is being sought.
-    const std::string text = "2\n2\n2\nS1 1 2 3 4\nS2 5 6 7 8";
-    for (std::uint64_t failAfter :
-         {std::uint64_t{0}, std::uint64_t{3}, std::uint64_t{20}, std::uint64_t{text.size()}}) {
+    // The stream fails in the header, inside a token, where the last token's
+    // end is being sought, and where the project reader looks for anything
+    // after the last site.
+    const std::string text = "2\n2\n2\nS1 1 2 3 4\nS2 5 6 7 8\n";
+    for (std::uint64_t failAfter : {std::uint64_t{0}, std::uint64_t{3}, std::uint64_t{20},
+                                    std::uint64_t{text.size() - 1}, std::uint64_t{text.size()}}) {
         SCOPED_TRACE(failAfter);
         // The text, then the failure.
         struct Failing : std::streambuf
@@ -210,6 +260,35 @@ TEST(TokenReader, ReadErrorIsTheReadersOrdinaryError)
         ASSERT_FALSE(import);
         EXPECT_EQ(import.error().Message, "Cannot read data.txt: Input/output error.");
     }
+}
+
+TEST(TokenReader, ReadErrorAfterTheLastSiteIsNoCompleteProject)
+{
+    // Every value came in the first block; what follows cannot be read, so
+    // whether the file ends there is unknown.
+    struct BlockThenFailure : std::streambuf
+    {
+        std::string Text = "2\n2\n2\nS1 1 2 3 4\nS2 5 6 7 8\n";
+        bool Served = false;
+        std::streamsize xsgetn(char* out, std::streamsize size) override
+        {
+            if (Served)
+                underflow();
+            Served = true;
+            const std::size_t n = std::min(Text.size(), static_cast<std::size_t>(size));
+            std::memcpy(out, Text.data(), n);
+            return static_cast<std::streamsize>(n);
+        }
+        int_type underflow() override
+        {
+            throw std::ios_base::failure("read error",
+                                         std::error_code(EIO, std::generic_category()));
+        }
+    } buffer;
+    std::istream in(&buffer);
+    const auto read = ReadProjectFile(in, "survey.prj");
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error().Message, "Cannot read survey.prj: Input/output error.");
 }
 
 TEST(TokenReader, LineNumbersGoBeyondTwoToThe31)

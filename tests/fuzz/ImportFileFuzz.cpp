@@ -26,6 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!read) {
         const std::string& message = read.error().Message;
         TULVE_FUZZ_REQUIRE(message.find('\n') == std::string::npos);
+        // Wide text is refused by its encoding, before any line is read.
+        if (message == "fuzz.txt is UTF-16 text; save it as UTF-8 or plain text." ||
+            message == "fuzz.txt is UTF-32 text; save it as UTF-8 or plain text.")
+            return 0;
         TULVE_FUZZ_REQUIRE(message.rfind("fuzz.txt: line ", 0) == 0);
         TULVE_FUZZ_REQUIRE(read.error().Site >= 1 && read.error().Site <= sites);
         return 0;

@@ -19,6 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!read) {
         const std::string& message = read.error().Message;
         TULVE_FUZZ_REQUIRE(message.find('\n') == std::string::npos);
+        // Wide text is refused by its encoding, before any line is read.
+        if (message == "fuzz.prj is UTF-16 text; save it as UTF-8 or plain text." ||
+            message == "fuzz.prj is UTF-32 text; save it as UTF-8 or plain text.")
+            return 0;
         TULVE_FUZZ_REQUIRE(message.rfind("fuzz.prj: line ", 0) == 0);
         TULVE_FUZZ_REQUIRE(read.error().Line >= 1);
         return 0;

@@ -101,33 +101,33 @@ class MediaAviTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void paletteAndRowOrder_data();
-    void paletteAndRowOrder();
-    void uncompressedDepths_data();
-    void uncompressedDepths();
-    void runLengthFrames_data();
-    void runLengthFrames();
-    void fileLayouts_data();
-    void fileLayouts();
-    void framePeriod_data();
-    void framePeriod();
-    void rejectsBadFiles_data();
-    void rejectsBadFiles();
-    void survivesTruncationAndCorruption_data();
-    void survivesTruncationAndCorruption();
-    void shippedClipFitsTheAnimationArea();
-    void onlyARegularFileOfBoundedSizeIsRead_data();
-    void onlyARegularFileOfBoundedSizeIsRead();
+    void PaletteAndRowOrder_data();
+    void PaletteAndRowOrder();
+    void UncompressedDepths_data();
+    void UncompressedDepths();
+    void RunLengthFrames_data();
+    void RunLengthFrames();
+    void FileLayouts_data();
+    void FileLayouts();
+    void FramePeriod_data();
+    void FramePeriod();
+    void RejectsBadFiles_data();
+    void RejectsBadFiles();
+    void SurvivesTruncationAndCorruption_data();
+    void SurvivesTruncationAndCorruption();
+    void ShippedClipFitsTheAnimationArea();
+    void OnlyARegularFileOfBoundedSizeIsRead_data();
+    void OnlyARegularFileOfBoundedSizeIsRead();
 };
 
-void MediaAviTest::paletteAndRowOrder_data()
+void MediaAviTest::PaletteAndRowOrder_data()
 {
     QTest::addColumn<bool>("topDown");
     QTest::addRow("bottom-up rows") << false;
     QTest::addRow("top-down rows (negative height)") << true;
 }
 
-void MediaAviTest::paletteAndRowOrder()
+void MediaAviTest::PaletteAndRowOrder()
 {
     QFETCH(bool, topDown);
     AviFixture fixture;
@@ -149,14 +149,14 @@ void MediaAviTest::paletteAndRowOrder()
     QCOMPARE(frame.pixel(2, 1), kRed);
 }
 
-void MediaAviTest::uncompressedDepths_data()
+void MediaAviTest::UncompressedDepths_data()
 {
     QTest::addColumn<int>("bits");
     for (int bits : {1, 4, 8, 16, 24, 32})
         QTest::addRow("%d bits per pixel", bits) << bits;
 }
 
-void MediaAviTest::uncompressedDepths()
+void MediaAviTest::UncompressedDepths()
 {
     QFETCH(int, bits);
     AviFixture fixture;
@@ -178,7 +178,7 @@ void MediaAviTest::uncompressedDepths()
     }
 }
 
-void MediaAviTest::runLengthFrames_data()
+void MediaAviTest::RunLengthFrames_data()
 {
     QTest::addColumn<quint32>("compression");
     QTest::addColumn<QList<QByteArray>>("chunks");
@@ -213,7 +213,7 @@ void MediaAviTest::runLengthFrames_data()
         << QList<QByteArray>{Bytes({0, 0, 0, 0}), Bytes({3, 2, 1, 3}), Bytes({1, 2, 1, 2})};
 }
 
-void MediaAviTest::runLengthFrames()
+void MediaAviTest::RunLengthFrames()
 {
     QFETCH(quint32, compression);
     QFETCH(QList<QByteArray>, chunks);
@@ -229,7 +229,7 @@ void MediaAviTest::runLengthFrames()
     QCOMPARE(Indexes(clip.Frames().back()), lastFrame);
 }
 
-void MediaAviTest::fileLayouts_data()
+void MediaAviTest::FileLayouts_data()
 {
     QTest::addColumn<AviFixture>("fixture");
     AviFixture plain;
@@ -254,7 +254,7 @@ void MediaAviTest::fileLayouts_data()
     QTest::addRow("no handler code") << handler;
 }
 
-void MediaAviTest::fileLayouts()
+void MediaAviTest::FileLayouts()
 {
     QFETCH(AviFixture, fixture);
     AviClip clip;
@@ -265,7 +265,7 @@ void MediaAviTest::fileLayouts()
     QCOMPARE(Indexes(clip.Frame(1)), (QList<QByteArray>{Bytes({3, 2, 1}), Bytes({1, 0, 0})}));
 }
 
-void MediaAviTest::framePeriod_data()
+void MediaAviTest::FramePeriod_data()
 {
     QTest::addColumn<quint32>("mainHeaderUs");
     QTest::addColumn<quint32>("scale");
@@ -275,7 +275,7 @@ void MediaAviTest::framePeriod_data()
     QTest::addRow("stream rate when the main header has none") << 0u << 2u << 25u << 80000u;
 }
 
-void MediaAviTest::framePeriod()
+void MediaAviTest::FramePeriod()
 {
     QFETCH(quint32, mainHeaderUs);
     QFETCH(quint32, scale);
@@ -291,7 +291,7 @@ void MediaAviTest::framePeriod()
     QCOMPARE(clip.FramePeriodMicroseconds(), periodUs);
 }
 
-void MediaAviTest::rejectsBadFiles_data()
+void MediaAviTest::RejectsBadFiles_data()
 {
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QString>("reason");
@@ -384,7 +384,7 @@ void MediaAviTest::rejectsBadFiles_data()
     QTest::addRow("frames too large to hold together") << huge.Write() << "too large to hold";
 }
 
-void MediaAviTest::rejectsBadFiles()
+void MediaAviTest::RejectsBadFiles()
 {
     QFETCH(QByteArray, data);
     QFETCH(QString, reason);
@@ -397,7 +397,7 @@ void MediaAviTest::rejectsBadFiles()
     QCOMPARE(clip.FrameSize(), QSize());
 }
 
-void MediaAviTest::survivesTruncationAndCorruption_data()
+void MediaAviTest::SurvivesTruncationAndCorruption_data()
 {
     QTest::addColumn<QByteArray>("data");
     AviFixture rle =
@@ -419,7 +419,7 @@ void MediaAviTest::survivesTruncationAndCorruption_data()
 // Every cut must fail cleanly; every damaged byte must either fail with a
 // reason or give whole frames of the size the header declares. The sanitizer
 // build turns any read or write out of bounds into a failure here.
-void MediaAviTest::survivesTruncationAndCorruption()
+void MediaAviTest::SurvivesTruncationAndCorruption()
 {
     QFETCH(QByteArray, data);
     AviClip clip;
@@ -447,7 +447,7 @@ void MediaAviTest::survivesTruncationAndCorruption()
     }
 }
 
-void MediaAviTest::shippedClipFitsTheAnimationArea()
+void MediaAviTest::ShippedClipFitsTheAnimationArea()
 {
     AviClip clip;
     QString error;
@@ -462,7 +462,7 @@ void MediaAviTest::shippedClipFitsTheAnimationArea()
     QVERIFY(clip.Frame(0) != clip.Frame(31));
 }
 
-void MediaAviTest::onlyARegularFileOfBoundedSizeIsRead_data()
+void MediaAviTest::OnlyARegularFileOfBoundedSizeIsRead_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
@@ -483,7 +483,7 @@ void MediaAviTest::onlyARegularFileOfBoundedSizeIsRead_data()
                              << "cannot open";
 }
 
-void MediaAviTest::onlyARegularFileOfBoundedSizeIsRead()
+void MediaAviTest::OnlyARegularFileOfBoundedSizeIsRead()
 {
     QFETCH(QString, kind);
     QFETCH(QString, reason);

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -243,6 +244,8 @@ private Q_SLOTS:
     void FailedSaveKeepsCloseFromClosing();
     void NewModelEndsTheLastRun_data();
     void NewModelEndsTheLastRun();
+    void RunChargesTheGridTextsStorageRounding();
+    void RunWarnsOfOverflowAndNotOfEqualValues();
 };
 
 void TestProjectSession::SaveAsWritesTheProjectAndNamesIt()
@@ -349,6 +352,16 @@ void TestProjectSession::ProjectThatCannotBeReadChangesNothing_data()
     QTest::addRow("ends inside the second site")
         << QByteArray("2\n2\n2\nS1 1 2 3 4 \nS2 5 6\n") << "site 2";
     QTest::addRow("not a project") << QByteArray("S1 1 2 3 4\nS2 5 6 7 8\n") << "line 1";
+    QTest::addRow("a value too many")
+        << QByteArray("2\n2\n2\n101 10 11 12 13 14\n102 20 21 22\n") << "line 4, site 1 (101)";
+    QTest::addRow("a site more than declared")
+        << QByteArray("2\n2\n2\nS1 1 2 3 4\nS2 5 6 7 8\nS3 1 1 1 1\n") << "line 6 holds a third";
+    QTest::addRow("UTF-16") << QByteArray("\xFF\xFE"
+                                          "2\0\n\0"
+                                          "2\0\n\0"
+                                          "2\0\n\0",
+                                          14)
+                            << "is UTF-16 text; save it as UTF-8 or plain text";
 }
 
 void TestProjectSession::ProjectThatCannotBeReadChangesNothing()
@@ -826,6 +839,11 @@ void TestProjectSession::ImportThatCannotBeReadChangesNothing_data()
     QTest::addRow("a word for a value")
         << QByteArray("A 1 2 3 4 5 6\nB 7 x 9 10 11 12\n") << "line 2";
     QTest::addRow("missing") << QByteArray() << "Nothing was imported.";
+    QTest::addRow("UTF-16") << QByteArray("A\0 \0"
+                                          "1\0 \0"
+                                          "2\0",
+                                          10)
+                            << "is UTF-16 text; save it as UTF-8 or plain text";
 }
 
 void TestProjectSession::ImportThatCannotBeReadChangesNothing()
@@ -979,6 +997,48 @@ void TestProjectSession::NewModelEndsTheLastRun()
         f.Prompts.AnswerOpenFile(f.Path("Projects/survey1.prj"));
     QVERIFY(f.Run(command));
     QVERIFY(f.Session->LastRun() == nullptr);
+    QCOMPARE(f.Prompts.Problems(), QStringList());
+}
+
+// The precision check reads the grid's texts, not the floats they are stored
+// as: 1000000001 and 1000000003 are both stored as 1e9, so the stored values
+// are all equal and only the texts show the spread that was lost.
+void TestProjectSession::RunChargesTheGridTextsStorageRounding()
+{
+    SessionFixture f;
+    f.Type({{"S1", "1000000001", "1000000003", "1000000001", "1000000003"},
+            {"S2", "1000000001", "1000000003", "1000000001", "1000000003"}});
+    f.Prompts.ExpectNotice();
+    QVERIFY(f.Run(&ProjectSession::RunButtonClick));
+    QVERIFY(!f.Prompts.Asked().isEmpty());
+    const QString notice = f.Prompts.Last().Text;
+    QVERIFY2(notice.contains(QStringLiteral("classical Analysis standard deviation 0")) &&
+                 notice.contains(QStringLiteral("Subtract the same constant")),
+             qPrintable(notice));
+    QCOMPARE(f.Prompts.Problems(), QStringList());
+}
+
+void TestProjectSession::RunWarnsOfOverflowAndNotOfEqualValues()
+{
+    SessionFixture f;
+    const QString big = QLocale().toString(3.4e38, 'g', 2);
+    const QString near = QLocale().toString(3.3e38, 'g', 2);
+    f.Type({{"S1", big, near, big, near}, {"S2", near, big, big, near}});
+    f.Prompts.ExpectNotice();
+    QVERIFY(f.Run(&ProjectSession::RunButtonClick));
+    QVERIFY(!f.Prompts.Asked().isEmpty());
+    const QString notice = f.Prompts.Last().Text;
+    QVERIFY2(notice.contains(QStringLiteral("overflow")) &&
+                 notice.contains(QStringLiteral("Divide every value by the same power of ten")),
+             qPrintable(notice));
+    QCOMPARE(f.Prompts.Problems(), QStringList());
+
+    // Equal values: spreads of exactly 0, and no notice at all.
+    f.Prompts.ClearAsked();
+    const QString same = QLocale().toString(3.91328, 'g', 6);
+    f.Type({{"S1", same, same, same, same}, {"S2", same, same, same, same}});
+    QVERIFY(f.Run(&ProjectSession::RunButtonClick));
+    QCOMPARE(f.Prompts.Asked().size(), 0);
     QCOMPARE(f.Prompts.Problems(), QStringList());
 }
 
