@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include "analysis/RobustBootstrap.h"
+#include "app/Printing.h"
 #include "app/UncertaintyChartView.h"
 #include "app/WindowPrompts.h"
 #include "chart/UncertaintyBars.h"
@@ -419,7 +420,9 @@ void TUncertaintyForm::PrintButtonClick()
         m_printer = m_ownPrinter.get();
     }
     QPrinter& printer = *m_printer;
-    printer.setDocName(QStringLiteral("Uncertainty Statement"));
+    // Print to File offers Results/Statement.pdf, never the file of the
+    // report's or the chart's last print.
+    tulve::PreparePrintJob(printer, QStringLiteral("Statement"), m_resultsFolder);
     if (!m_prompts.Print(printer))
         return;
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {

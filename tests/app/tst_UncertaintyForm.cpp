@@ -529,6 +529,16 @@ void TestUncertaintyForm::PrintsAndSavesTheStatementAndItsChart()
           QStringLiteral("Whiskers"), QStringLiteral("Only 2 sites")})
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
 
+    // Print to File offers Results/Statement.pdf.
+    form.Printer().setOutputFormat(QPrinter::PdfFormat);
+    form.Printer().setOutputFileName(QString());
+    QString offered;
+    prompts.AnswerPrint(true,
+                        [&offered](QPrinter& printer) { offered = printer.outputFileName(); });
+    QTest::mouseClick(window.PrintButton, Qt::LeftButton);
+    QCOMPARE(offered, form.WorkingDir() + QStringLiteral("/Results/Statement.pdf"));
+    QVERIFY(PdfText(offered).contains(QStringLiteral("Uncertainty Statement")));
+
     // Print to File goes through the same writer, on the printer's paper,
     // upright, and leaves the shared printer as it was.
     form.Printer().setPageOrientation(QPageLayout::Landscape);
@@ -541,6 +551,7 @@ void TestUncertaintyForm::PrintsAndSavesTheStatementAndItsChart()
     QTest::mouseClick(window.PrintButton, Qt::LeftButton);
     QCOMPARE(prompts.Last().Kind, PromptKind::Print);
     QCOMPARE(prompts.Last().Printer, &form.Printer());
+    QCOMPARE(form.Printer().docName(), QStringLiteral("Statement"));
     QVERIFY(PdfText(printed).contains(QStringLiteral("Graybill-Wang MLS sum")));
     QCOMPARE(form.Printer().pageLayout().orientation(), QPageLayout::Landscape);
     QProcess info;
