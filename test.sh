@@ -3,9 +3,17 @@
 # build, then one under AddressSanitizer and UndefinedBehaviorSanitizer.
 #   ./test.sh            everything
 #   ./test.sh --quick    the normal build only
+#   ./test.sh --windows  everything, then the core and tulve-cli cross-built for
+#                        Windows and tested under Wine
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/install-deps.sh
+windows=false
+[[ " $* " == *" --windows "* ]] && windows=true
+if $windows; then
+  scripts/install-deps.sh --with-windows-tools
+else
+  scripts/install-deps.sh
+fi
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
@@ -28,7 +36,19 @@ run_suite() {
 }
 
 run_suite build/test
-if [[ "${1:-}" != "--quick" ]]; then
+if [[ " $* " != *" --quick "* ]]; then
   ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
     run_suite build/sanitize -DTULVE_SANITIZE=ON -DTULVE_BUILD_BENCHMARKS=OFF
+fi
+
+if $windows; then
+  # A private Wine configuration, made on the first run, so that nothing of
+  # the user's own is touched; without .NET and the HTML engine, which Wine
+  # would otherwise offer to download when it makes one.
+  export WINEPREFIX=$PWD/build/windows/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  mkdir -p "$WINEPREFIX"
+  run_suite build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DTULVE_BUILD_GUI=OFF
+  echo "== Comparing tulve-cli.exe with tulve-cli"
+  STATEMENT=examples scripts/compare-windows-cli.sh build/test/src/cli/tulve-cli \
+    build/windows/src/cli/tulve-cli.exe 200
 fi

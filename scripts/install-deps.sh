@@ -20,6 +20,9 @@ for option in "$@"; do
     --with-fuzz-tools) packages+=(clang libclang-rt-dev) ;;
     # lintian checks the Debian package that `cpack -G DEB` builds.
     --with-package-tools) packages+=(lintian) ;;
+    # The MinGW-w64 cross compiler, Wine to run what it builds, and GoogleTest's
+    # sources to build the tests for Windows (./test.sh --windows).
+    --with-windows-tools) packages+=(g++-mingw-w64-x86-64-posix wine64 googletest zip) ;;
   esac
 done
 

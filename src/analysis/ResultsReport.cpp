@@ -7,11 +7,8 @@
 #include <cstring>
 #include <ostream>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "files/DescriptorOutputBuffer.h"
+#include "files/PlatformFiles.h"
 #include "files/WriteTarget.h"
 
 namespace tulve {
@@ -101,26 +98,11 @@ bool ResultsReport::OpenReport(const std::filesystem::path& path, std::string* r
     const std::optional<WriteTarget> target = ResolveWriteTarget(path, why);
     if (!target)
         return fail(why);
-    // Not emptied on opening: a file that then proves not to be a regular one
-    // (swapped in since the check) is left alone. O_NONBLOCK keeps a named
-    // pipe from blocking the open.
-    const int descriptor =
-        ::open(target->Path.c_str(),
-               O_WRONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666);
+    // A file swapped in since the check that proves not to be a regular one
+    // is left alone.
+    const int descriptor = PlatformFiles::OpenForReplacingContents(target->Path);
     if (descriptor < 0)
-        return fail(std::strerror(errno));
-    struct stat status = {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(descriptor);
-        return fail("it is not a regular file");
-    }
-    if (::ftruncate(descriptor, 0) != 0) {
-        const int error = errno;
-        ::close(descriptor);
-        return fail(std::strerror(error));
-    }
-    if (const int flags = ::fcntl(descriptor, F_GETFL); flags >= 0)
-        ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
+        return fail(errno == EINVAL ? "it is not a regular file" : std::strerror(errno));
     m_buffer = std::make_unique<DescriptorOutputBuffer>(descriptor);
     m_file = std::make_unique<std::ostream>(m_buffer.get());
     m_out = m_file.get();

@@ -8,6 +8,7 @@
 #include "analysis/ResultsCsv.h"
 #include "analysis/ResultsReport.h"
 #include "analysis/RunNotice.h"
+#include "analysis/SpreadTrend.h"
 #include "analysis/UncertaintyRun.h"
 #include "analysis/UncertaintyText.h"
 #include "cli/ChartOutput.h"
@@ -27,6 +28,10 @@
 #include <sstream>
 
 #include <unistd.h>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 namespace {
 
@@ -107,6 +112,18 @@ int Run(const std::vector<std::string>& arguments)
         return 2;
     }
 
+    if (!options->PlotFile.empty() &&
+        !tulve::PlotOutputSupported("--plot", options->PlotFile, error)) {
+        Complain(error);
+        std::cerr << "Try 'tulve-cli --help' for more information.\n";
+        return 2;
+    }
+    if (!options->SpreadPlotFile.empty() &&
+        !tulve::PlotOutputSupported("--spread-plot", options->SpreadPlotFile, error)) {
+        Complain(error);
+        std::cerr << "Try 'tulve-cli --help' for more information.\n";
+        return 2;
+    }
     if (!options->StatementPdfFile.empty() && !tulve::StatementPdfSupported(error)) {
         Complain(error);
         return 2;
@@ -116,10 +133,12 @@ int Run(const std::vector<std::string>& arguments)
     // target that would be refused stops the run before any work is done,
     // and the chart is written only once standard output has taken the results,
     // so that a failed output leaves an earlier chart as it was.
-    if (!options->ChartFile.empty()) {
-        if (const auto refusal = tulve::WriteTargetRefusal(options->ChartFile)) {
-            Complain("Cannot write chart file " + tulve::PrintableName(options->ChartFile) + ": " +
-                     *refusal);
+    for (const std::string* target :
+         {&options->ChartFile, &options->PlotFile, &options->SpreadPlotFile}) {
+        if (target->empty())
+            continue;
+        if (const auto refusal = tulve::WriteTargetRefusal(*target)) {
+            Complain("Cannot write chart file " + tulve::PrintableName(*target) + ": " + *refusal);
             return 1;
         }
     }
@@ -168,6 +187,9 @@ int Run(const std::vector<std::string>& arguments)
         log = Statement(dataset, *options, tulve::StatementScale::Log);
     const tulve::UncertaintyStatement* linearStatement = linear ? &*linear : nullptr;
     const tulve::UncertaintyStatement* logStatement = log ? &*log : nullptr;
+    std::optional<tulve::SpreadTrend> spread;
+    if (options->Uncertainty || !options->SpreadPlotFile.empty())
+        spread = tulve::ComputeSpreadTrend(dataset);
 
     std::string output;
     switch (options->Format) {
@@ -180,7 +202,8 @@ int Run(const std::vector<std::string>& arguments)
         break;
     case tulve::OutputFormat::Json:
         output = tulve::ResultsJson(options->ProjectFile, dataset, options->OutlierFactor, results,
-                                    convergence, precision, linearStatement, logStatement);
+                                    convergence, precision, linearStatement, logStatement,
+                                    spread ? &*spread : nullptr);
         break;
     case tulve::OutputFormat::Csv:
         output = tulve::ResultsCsv(results, linearStatement, logStatement);
@@ -190,6 +213,16 @@ int Run(const std::vector<std::string>& arguments)
         return status;
     if (!options->ChartFile.empty() &&
         !tulve::WriteResultsChart(slices, options->ChartFile, error)) {
+        Complain(error);
+        return 1;
+    }
+    if (!options->PlotFile.empty() &&
+        !tulve::WriteDataPlot(dataset, results, options->PlotFile, error)) {
+        Complain(error);
+        return 1;
+    }
+    if (spread && !options->SpreadPlotFile.empty() &&
+        !tulve::WriteSpreadPlot(*spread, options->SpreadPlotFile, error)) {
         Complain(error);
         return 1;
     }
@@ -211,6 +244,12 @@ int Run(const std::vector<std::string>& arguments)
 int main(int argc, char** argv)
 {
     std::ios::sync_with_stdio(false);
+#ifdef _WIN32
+    // The results are the same bytes as on Linux, LF line ends included, so
+    // that a `> out.txt` gives the same file on either system.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     // A save cut short by Ctrl+C, a closed terminal or a kill leaves no hidden
     // temporary file beside the chart.
     tulve::TemporaryFileRegistry::RemoveOnSignals();

@@ -6,11 +6,8 @@
 #include <ostream>
 #include <random>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "files/DescriptorOutputBuffer.h"
+#include "files/PlatformFiles.h"
 #include "files/PrintableText.h"
 #include "files/TemporaryFileRegistry.h"
 #include "files/WriteTarget.h"
@@ -49,21 +46,10 @@ struct TemporaryFile
     ~TemporaryFile()
     {
         if (!Path.empty() && !Kept)
-            ::unlink(Path.c_str());
+            PlatformFiles::Remove(Path.c_str());
         Release();
     }
 };
-
-// Best effort: the rename itself reaches the disk only with its folder.
-void SyncFolder(const std::filesystem::path& folder)
-{
-    const int descriptor =
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor >= 0) {
-        ::fsync(descriptor);
-        ::close(descriptor);
-    }
-}
 
 } // namespace
 
@@ -84,10 +70,7 @@ std::optional<std::string> ReplaceFileAtomically(const std::filesystem::path& pa
     int openError = 0;
     for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
         temporary.Path = folder / (stem + RandomSuffix());
-        // O_EXCL: never an existing file, and never through a link, even a
-        // dangling one.
-        descriptor = ::open(temporary.Path.c_str(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+        descriptor = PlatformFiles::CreateNew(temporary.Path);
         openError = errno;
         if (descriptor < 0 && openError != EEXIST)
             break;
@@ -106,18 +89,8 @@ std::optional<std::string> ReplaceFileAtomically(const std::filesystem::path& pa
 
     temporary.Created();
     DescriptorOutputBuffer buffer(descriptor);
-    if (target->Exists) {
-        struct stat status = {};
-        if (::fstat(descriptor, &status) == 0 &&
-            (status.st_uid != target->Owner || status.st_gid != target->Group)) {
-            // Only the superuser may give a file away, and a user only to a
-            // group of their own; the permission bits below are kept anyway.
-            [[maybe_unused]] const int ignored = ::fchown(
-                descriptor, static_cast<uid_t>(target->Owner), static_cast<gid_t>(target->Group));
-        }
-        if (::fchmod(descriptor, static_cast<mode_t>(target->Mode)) != 0)
-            return std::string(std::strerror(errno));
-    }
+    if (target->Exists && PlatformFiles::KeepAttributes(descriptor, *target) != 0)
+        return std::string(std::strerror(errno));
 
     std::ostream out(&buffer);
     write(out);
@@ -129,10 +102,10 @@ std::optional<std::string> ReplaceFileAtomically(const std::filesystem::path& pa
     if (streamFailed)
         return std::string("the data could not be written");
 
-    if (::rename(temporary.Path.c_str(), target->Path.c_str()) != 0)
+    if (PlatformFiles::Replace(temporary.Path, target->Path) != 0)
         return std::string(std::strerror(errno));
     temporary.Renamed();
-    SyncFolder(folder);
+    PlatformFiles::FlushFolder(folder);
     return std::nullopt;
 }
 

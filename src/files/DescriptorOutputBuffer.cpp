@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include <unistd.h>
+#include "files/PlatformFiles.h"
 
 namespace tulve {
 
@@ -16,7 +16,7 @@ DescriptorOutputBuffer::DescriptorOutputBuffer(int descriptor)
 DescriptorOutputBuffer::~DescriptorOutputBuffer()
 {
     if (m_descriptor >= 0)
-        ::close(m_descriptor);
+        PlatformFiles::Close(m_descriptor);
 }
 
 int DescriptorOutputBuffer::Finish(bool sync)
@@ -24,9 +24,9 @@ int DescriptorOutputBuffer::Finish(bool sync)
     Drain();
     if (m_descriptor < 0)
         return m_error;
-    if (sync && m_error == 0 && ::fsync(m_descriptor) != 0)
+    if (sync && m_error == 0 && PlatformFiles::FlushToDisk(m_descriptor) != 0)
         m_error = errno;
-    if (::close(m_descriptor) != 0 && m_error == 0)
+    if (PlatformFiles::Close(m_descriptor) != 0 && m_error == 0)
         m_error = errno;
     m_descriptor = -1;
     return m_error;
@@ -55,7 +55,8 @@ bool DescriptorOutputBuffer::Drain()
             m_error = EBADF;
             break;
         }
-        const ssize_t written = ::write(m_descriptor, next, static_cast<std::size_t>(end - next));
+        const long written =
+            PlatformFiles::Write(m_descriptor, next, static_cast<std::size_t>(end - next));
         if (written < 0) {
             if (errno != EINTR)
                 m_error = errno;

@@ -5,8 +5,8 @@
 
 namespace tulve {
 
-// An output stream buffer over a POSIX file descriptor that it owns, so that a
-// writer can create its file with open(2)'s flags (exclusive, no links
+// An output stream buffer over a file descriptor that it owns, so that a
+// writer can create its file with the system's own flags (exclusive, no links
 // followed) and still write through std::ostream. It keeps the errno of the
 // first failed write, so a caller can say why a file is incomplete; after a
 // failure it drops what it is given.

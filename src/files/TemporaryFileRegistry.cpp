@@ -2,10 +2,10 @@
 
 #include <atomic>
 #include <climits>
-#include <csignal>
 #include <cstring>
+#include <cwchar>
 
-#include <unistd.h>
+#include "files/PlatformFiles.h"
 
 namespace tulve {
 
@@ -18,32 +18,44 @@ enum Slot : int
     kHeld
 };
 
+using PathChar = std::filesystem::path::value_type;
+
 std::atomic<int> g_slot{kFree};
-char g_path[PATH_MAX];
+#ifdef _WIN32
+constexpr std::size_t kLongestPath = 32768; // an extended-length path
+#else
+constexpr std::size_t kLongestPath = PATH_MAX;
+#endif
+PathChar g_path[kLongestPath];
+
+[[maybe_unused]] std::size_t Length(const char* path)
+{
+    return std::strlen(path);
+}
+[[maybe_unused]] std::size_t Length(const wchar_t* path)
+{
+    return std::wcslen(path);
+}
 
 static_assert(std::atomic<int>::is_always_lock_free, "the flag is read in signal handlers");
 
 extern "C" void RemoveAndReraise(int signal)
 {
     TemporaryFileRegistry::RemoveRemembered();
-    struct sigaction fallback = {};
-    fallback.sa_handler = SIG_DFL;
-    sigemptyset(&fallback.sa_mask);
-    ::sigaction(signal, &fallback, nullptr);
-    ::raise(signal);
+    PlatformFiles::EndBySignal(signal);
 }
 
 } // namespace
 
-bool TemporaryFileRegistry::Remember(const char* path) noexcept
+bool TemporaryFileRegistry::Remember(const std::filesystem::path::value_type* path) noexcept
 {
-    const std::size_t length = std::strlen(path);
-    if (length >= sizeof g_path)
+    const std::size_t length = Length(path);
+    if (length >= std::size(g_path))
         return false;
     int expected = kFree;
     if (!g_slot.compare_exchange_strong(expected, kFilling, std::memory_order_acquire))
         return false;
-    std::memcpy(g_path, path, length + 1);
+    std::memcpy(g_path, path, (length + 1) * sizeof(PathChar));
     g_slot.store(kHeld, std::memory_order_release);
     return true;
 }
@@ -58,23 +70,12 @@ void TemporaryFileRegistry::RemoveRemembered() noexcept
     // Taken, so that a second signal arriving meanwhile does not unlink twice.
     int expected = kHeld;
     if (g_slot.compare_exchange_strong(expected, kFilling, std::memory_order_acquire))
-        ::unlink(g_path);
+        PlatformFiles::Remove(g_path);
 }
 
 void TemporaryFileRegistry::RemoveOnSignals() noexcept
 {
-    struct sigaction action = {};
-    action.sa_handler = RemoveAndReraise;
-    sigemptyset(&action.sa_mask);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
-        sigaddset(&action.sa_mask, signal);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        // A signal the caller ignores (nohup, a background job) stays ignored.
-        struct sigaction previous = {};
-        if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
-            continue;
-        ::sigaction(signal, &action, nullptr);
-    }
+    PlatformFiles::CatchEndingSignals(RemoveAndReraise);
 }
 
 } // namespace tulve

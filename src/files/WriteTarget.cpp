@@ -4,10 +4,7 @@
 #include <cstring>
 #include <system_error>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "files/PlatformFiles.h"
 #include "files/PrintableText.h"
 
 namespace tulve {
@@ -15,17 +12,20 @@ namespace tulve {
 namespace {
 
 // What a file that is not a regular file is, for a message.
-const char* Kind(mode_t mode)
+const char* KindName(PlatformFiles::Kind kind)
 {
-    if (S_ISDIR(mode))
+    switch (kind) {
+    case PlatformFiles::Kind::Folder:
         return "a folder";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
+    case PlatformFiles::Kind::Device:
         return "a device";
-    if (S_ISFIFO(mode))
+    case PlatformFiles::Kind::Pipe:
         return "a named pipe";
-    if (S_ISSOCK(mode))
+    case PlatformFiles::Kind::Socket:
         return "a socket";
-    return "a special file";
+    default:
+        return "a special file";
+    }
 }
 
 } // namespace
@@ -37,15 +37,15 @@ std::optional<WriteTarget> ResolveWriteTarget(const std::filesystem::path& path,
     constexpr int kMaxLinks = 40;
     WriteTarget target;
     target.Path = path;
-    struct stat status = {};
+    PlatformFiles::Status status;
     for (int links = 0;; ++links) {
-        if (::lstat(target.Path.c_str(), &status) != 0) {
+        if (PlatformFiles::Inspect(target.Path, status) != 0) {
             if (errno == ENOENT)
                 return target; // a new file; its folder is checked by whoever creates it
             reason = std::strerror(errno);
             return std::nullopt;
         }
-        if (!S_ISLNK(status.st_mode))
+        if (status.What != PlatformFiles::Kind::Link)
             break;
         if (links == kMaxLinks) {
             reason = std::strerror(ELOOP);
@@ -59,9 +59,10 @@ std::optional<WriteTarget> ResolveWriteTarget(const std::filesystem::path& path,
         }
         target.Path = next.is_absolute() ? next : target.Path.parent_path() / next;
     }
-    if (!S_ISREG(status.st_mode)) {
-        const std::string kind = Kind(status.st_mode);
-        const std::string what = S_ISDIR(status.st_mode) ? kind : kind + ", not a regular file";
+    if (status.What != PlatformFiles::Kind::Regular) {
+        const std::string kind = KindName(status.What);
+        const std::string what =
+            status.What == PlatformFiles::Kind::Folder ? kind : kind + ", not a regular file";
         reason = target.Path == path ? "it is " + what
                                      : "it is a link to " + PrintableName(target.Path.string()) +
                                            ", which is " + what;
@@ -70,10 +71,10 @@ std::optional<WriteTarget> ResolveWriteTarget(const std::filesystem::path& path,
     // As editors do: a file its owner has marked read-only is not replaced,
     // even by the superuser, whom access(2) always lets write; and a file the
     // user may not write is not replaced by a rename in a folder they may
-    // write, which would also take it from its owner.
-    if ((status.st_mode & S_IWUSR) == 0 ||
-        ::faccessat(AT_FDCWD, target.Path.c_str(), W_OK, AT_EACCESS) != 0) {
-        const int error = (status.st_mode & S_IWUSR) == 0 ? EACCES : errno;
+    // write, which would also take it from its owner. On Windows the
+    // read-only attribute is the owner's mark.
+    if (!status.OwnerMayWrite || PlatformFiles::MayWrite(target.Path) != 0) {
+        const int error = !status.OwnerMayWrite ? EACCES : errno;
         if (error == EACCES || error == EPERM)
             reason = PrintableName(target.Path.string()) + " is write-protected";
         else
@@ -81,9 +82,9 @@ std::optional<WriteTarget> ResolveWriteTarget(const std::filesystem::path& path,
         return std::nullopt;
     }
     target.Exists = true;
-    target.Mode = static_cast<unsigned>(status.st_mode & 07777);
-    target.Owner = static_cast<unsigned>(status.st_uid);
-    target.Group = static_cast<unsigned>(status.st_gid);
+    target.Mode = status.Mode;
+    target.Owner = status.Owner;
+    target.Group = status.Group;
     return target;
 }
 
@@ -94,11 +95,8 @@ std::optional<std::string> WriteTargetRefusal(const std::filesystem::path& path)
     if (!target)
         return reason;
     const std::filesystem::path folder = target->Path.parent_path();
-    struct stat status = {};
-    if (::stat(folder.empty() ? "." : folder.c_str(), &status) != 0)
+    if (PlatformFiles::IsFolder(folder) != 0)
         return std::string(std::strerror(errno));
-    if (!S_ISDIR(status.st_mode))
-        return std::string(std::strerror(ENOTDIR));
     return std::nullopt;
 }
 

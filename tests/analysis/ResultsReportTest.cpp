@@ -10,9 +10,13 @@
 #include <sstream>
 #include <vector>
 
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#endif
 
 namespace tulve {
 namespace {
@@ -91,6 +95,9 @@ TEST(ResultsReport, EachRunEmptiesTheFileAndCloseIsIdempotent)
 
 TEST(ResultsReport, LinksAreFollowedAndOtherFilesNeverOpened)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "links, named pipes and device nodes are POSIX's";
+#else
     namespace fs = std::filesystem;
     const fs::path dir =
         fs::temp_directory_path() / ("tulve-report-dir-" + std::to_string(::getpid()));
@@ -165,6 +172,7 @@ TEST(ResultsReport, LinksAreFollowedAndOtherFilesNeverOpened)
         }
     }
     fs::remove_all(dir);
+#endif
 }
 
 } // namespace

@@ -10,6 +10,9 @@
 #include <functional>
 #include <sstream>
 
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -17,6 +20,7 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace tulve {
 namespace {
@@ -99,6 +103,9 @@ TEST_F(AtomicFileWrite, FailedWriteLeavesTheOldFileIntact)
 
 TEST_F(AtomicFileWrite, FullDiskSaysWhyAndLeavesTheOldFileIntact)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no file size limit to stand in for a full disk";
+#else
     // A file size limit fails write(2) part way, as a full disk does.
     const auto path = m_dir / "survey.prj";
     Put(path, "precious\n");
@@ -115,6 +122,7 @@ TEST_F(AtomicFileWrite, FullDiskSaysWhyAndLeavesTheOldFileIntact)
     EXPECT_EQ(status->Message, "Cannot write " + path.string() + ": File too large.");
     EXPECT_EQ(Contents(path), "precious\n");
     EXPECT_TRUE(NoTemporaryLeft());
+#endif
 }
 
 TEST_F(AtomicFileWrite, UncreatableFileSaysWhy)
@@ -134,6 +142,9 @@ TEST_F(AtomicFileWrite, UncreatableFileSaysWhy)
 
 TEST_F(AtomicFileWrite, FolderThatTakesNoNewFileIsRefusedNotWrittenInPlace)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "a folder's read-only attribute does not keep new files out on Windows";
+#else
     if (::geteuid() == 0)
         GTEST_SKIP() << "the superuser creates files in read-only folders";
     const auto locked = m_dir / "locked";
@@ -146,10 +157,15 @@ TEST_F(AtomicFileWrite, FolderThatTakesNoNewFileIsRefusedNotWrittenInPlace)
                                     ": cannot create a file in " + locked.string() +
                                     " (Permission denied).");
     EXPECT_EQ(Contents(locked / "survey.prj"), "precious\n") << "not written in place";
+#endif
 }
 
 TEST_F(AtomicFileWrite, LinksAreWrittenThroughAndOtherFilesRefused)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "links, named pipes, sockets and device nodes are POSIX's; "
+                    "WindowsTargetsAreRefused covers Windows' cases";
+#else
     const auto target = m_dir / "survey.prj";
     struct Case
     {
@@ -293,10 +309,14 @@ TEST_F(AtomicFileWrite, LinksAreWrittenThroughAndOtherFilesRefused)
             c.check(m_dir);
         EXPECT_TRUE(NoTemporaryLeft());
     }
+#endif
 }
 
 TEST_F(AtomicFileWrite, SaveEndedBySignalLeavesNoTemporaryFile)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no fork and no SIGHUP";
+#else
     struct Case
     {
         int signal;
@@ -333,10 +353,14 @@ TEST_F(AtomicFileWrite, SaveEndedBySignalLeavesNoTemporaryFile)
         }
         EXPECT_TRUE(NoTemporaryLeft());
     }
+#endif
 }
 
 TEST_F(AtomicFileWrite, ExistingFileKeepsItsMode)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows files have no permission bits but the read-only attribute";
+#else
     for (const fs::perms mode :
          {fs::perms::owner_read | fs::perms::owner_write,
           fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read}) {
@@ -353,6 +377,52 @@ TEST_F(AtomicFileWrite, ExistingFileKeepsItsMode)
     const auto fresh = m_dir / "fresh.prj";
     ASSERT_FALSE(Save(fresh));
     EXPECT_EQ(static_cast<mode_t>(fs::status(fresh).permissions()), 0666 & ~mask);
+#endif
+}
+
+// What Windows has of the cases above: a folder, a read-only file and a
+// device name in the file's place, each refused with the old file kept.
+TEST_F(AtomicFileWrite, WindowsTargetsAreRefused)
+{
+#ifndef _WIN32
+    GTEST_SKIP() << "Windows' own cases; LinksAreWrittenThroughAndOtherFilesRefused covers POSIX";
+#else
+    const auto target = m_dir / "survey.prj";
+    struct Case
+    {
+        const char* name;
+        fs::path path;
+        std::function<void()> setUp;
+        std::string refusal;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"the file is a folder", target, [&] { fs::create_directory(target); }, "it is a folder",
+         [&] { EXPECT_TRUE(fs::is_directory(target)); }},
+        {"the file is read-only", target, [&] { Put(target, "old\n", fs::perms::owner_read); },
+         target.string() + " is write-protected", [&] { EXPECT_EQ(Contents(target), "old\n"); }},
+        {"the name is the device NUL",
+         fs::path("NUL"),
+         [] {},
+         "it is a device, not a regular file",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.setUp();
+        const WriteStatus status = Save(c.path);
+        ASSERT_TRUE(status);
+        EXPECT_EQ(status->Message, "Cannot write " + c.path.string() + ": " + c.refusal + ".");
+        if (c.check)
+            c.check();
+        EXPECT_TRUE(NoTemporaryLeft());
+        // Windows removes no read-only file, so the next SetUp could not.
+        std::error_code ignored;
+        fs::permissions(target, fs::perms::owner_write, fs::perm_options::add, ignored);
+    }
+#endif
 }
 
 } // namespace

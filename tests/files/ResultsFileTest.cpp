@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -68,23 +69,27 @@ TEST_F(ResultsFileTest, WhatIsNoResultsFileIsRefusedWithItsReason)
     const fs::path missing = m_dir / "missing.rsl";
     const fs::path folder = m_dir / "folder.rsl";
     fs::create_directory(folder);
-    const fs::path pipe = m_dir / "pipe.rsl";
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const fs::path large = Write("large.rsl", "");
     fs::resize_file(large, static_cast<std::uintmax_t>(tulve::kMaxResultsFileBytes) + 1);
     const fs::path limit = Write("limit.rsl", "");
     fs::resize_file(limit, static_cast<std::uintmax_t>(tulve::kMaxResultsFileBytes));
 
-    const struct
+    struct Case
     {
         fs::path Path;
         const char* Reason;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {missing, "No such file or directory"},
         {folder, "it is a folder, not a file"},
-        {pipe, "it is a named pipe, not a regular file"},
         {large, "it is larger than 64 MiB, too large for a results file"},
     };
+#ifndef _WIN32
+    // Windows has no named pipe in a folder.
+    const fs::path pipe = m_dir / "pipe.rsl";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    cases.push_back({pipe, "it is a named pipe, not a regular file"});
+#endif
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Path.string());
         const tulve::Expected<std::string> read = tulve::ReadResultsFile(c.Path);
