@@ -111,6 +111,31 @@ void CycleTestCost(benchmark::State& state)
     state.counters["passes"] = static_cast<double>(passes);
 }
 
+// The analysis-level iteration's cost per value and pass at a million values,
+// where it dominates a run; the cycle test must add nothing measurable.
+void AnalysisPassCost(benchmark::State& state)
+{
+    const int sites = 32000;
+    const int samples = static_cast<int>(state.range(0));
+    const int analyses = static_cast<int>(state.range(1));
+    tulve::IterationLimits limits;
+    limits.DetectCycles = state.range(2) != 0;
+    state.SetLabel(limits.DetectCycles ? "guarded" : "plain");
+    tulve::NestedDataset classical = bench::Survey(sites, samples, analyses);
+    tulve::AnalysisResults results;
+    tulve::ComputeClassicalAnova(classical, results.Classical);
+    long long visits = 0;
+    for (auto _ : state) {
+        tulve::NestedDataset data = classical;
+        const tulve::RobustConvergence convergence = tulve::ComputeRobustAnova(
+            data, results.Classical, 1.5, tulve::kConsistencyConstant, results.Robust, limits);
+        visits += convergence.Passes[0] * sites * samples * analyses;
+        benchmark::DoNotOptimize(results);
+    }
+    state.counters["per_value_pass"] = benchmark::Counter(
+        static_cast<double>(visits), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 } // namespace
 
 BENCHMARK(CycleEnds)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
@@ -119,4 +144,8 @@ BENCHMARK(CycleTestCost)
     ->Args({32000, 2, 2, 0})
     ->Args({1000, 10, 10, 1})
     ->Args({1000, 10, 10, 0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(AnalysisPassCost)
+    ->ArgsProduct({{16}, {2}, {1, 0}})
+    ->ArgsProduct({{8}, {4}, {1, 0}})
     ->Unit(benchmark::kMillisecond);

@@ -30,8 +30,8 @@ RobustConvergence RunAnalysis(NestedDataset& dataset, double outlierFactor, floa
             "An analysis needs at least 2 sites, 2 replicate samples and 2 replicate analyses.");
 
     ComputeClassicalAnova(dataset, results.Classical);
-    const RobustConvergence convergence =
-        ComputeRobustAnova(dataset, results.Classical, outlierFactor, beta, results.Robust);
+    const RobustConvergence convergence = ComputeRobustAnova(
+        dataset, results.Classical, outlierFactor, beta, results.Robust, {}, &results.Adjustments);
     if (addSlice)
         for (const ChartSlice& slice : MakeChartSlices(results))
             addSlice(slice);

@@ -64,35 +64,50 @@ struct Limits
 // repeated state proves that the loop would never end.
 //
 // Most cycles alternate between two states; they are caught on the pass that
-// first repeats one, by keeping the states of the last two passes. Longer
-// cycles occur too (on random data periods of 4, 6, 12, 60 and up to 3072
-// passes) and are caught by Brent's method: the state is also compared with
-// one kept at pass 2^k - 1, which moves on at each power of two, so any period
-// is found within about twice the passes the cycle takes to start and to go
-// round, at the cost of one more copy.
+// first repeats one. The stage keeps the locations of the last two passes
+// anyway, in the two buffers it alternates between, so it compares the new
+// locations with those of two passes back as it writes them, and only on the
+// rare pass whose sigma equals, bit for bit, the sigma of two passes back:
+// no pass copies its locations. Longer cycles occur too (on random data
+// periods of 4, 6, 12, 60 and up to 3072 passes) and are caught by Brent's
+// method: the state is also compared with one kept at pass 2^k - 1, which
+// moves on at each power of two, so any period is found within about twice
+// the passes the cycle takes to start and to go round, at the cost of one copy
+// per power of two.
 class PassGuard
 {
 public:
-    // `locations` are read after each pass; they must outlive the guard.
-    PassGuard(std::span<const float> locations, long long residuals, const IterationLimits& limits)
-        : m_locations(locations), m_residuals(residuals), m_limits(limits)
+    PassGuard(long long residuals, const IterationLimits& limits)
+        : m_residuals(residuals), m_limits(limits)
     {}
 
-    // Before the first pass, with the start value of sigma: whether the stage
-    // ends at once, making no pass at all.
-    bool Start(float sigma)
+    // Before the first pass, with the start value of sigma and the start
+    // locations: whether the stage ends at once, making no pass at all.
+    bool Start(float sigma, std::span<const float> locations)
     {
         if (std::isnan(sigma)) {
             m_end = StageEnd::NotANumber;
             return true;
         }
-        Remember(sigma);
+        Remember(sigma, locations);
         return false;
     }
 
+    // During a pass, once its sigma is known: whether the pass must tell the
+    // guard if its locations repeat those of two passes back.
+    bool SigmaRepeatsTwoBack(float sigma) const
+    {
+        const long long pass = m_passes + 1;
+        return m_limits.DetectCycles && pass >= 2 &&
+               m_sigmas[static_cast<std::size_t>(pass % 2)] == Bits(sigma);
+    }
+
     // After each pass: `designedEnd` is whether the designed end test holds,
-    // `sigma` the value the pass left.
-    bool Done(bool designedEnd, float sigma)
+    // `sigma` and `locations` what the pass left, and `locationsRepeatTwoBack`
+    // (asked for only where SigmaRepeatsTwoBack held) whether every location
+    // equals, bit for bit, its value two passes back.
+    bool Done(bool designedEnd, float sigma, std::span<const float> locations,
+              bool locationsRepeatTwoBack)
     {
         ++m_passes;
         if (designedEnd) {
@@ -105,9 +120,10 @@ public:
         }
         if (m_limits.DetectCycles) {
             long long period = 0;
-            if (m_passes >= 2 && Repeats(Recent(m_passes - 2), sigma))
+            if (m_passes >= 2 && m_sigmas[static_cast<std::size_t>(m_passes % 2)] == Bits(sigma) &&
+                locationsRepeatTwoBack)
                 period = 2;
-            else if (Repeats(m_anchor, sigma))
+            else if (RepeatsAnchor(sigma, locations))
                 period = m_passes - m_anchorPass;
             if (period > 0) {
                 m_end = StageEnd::Cycle;
@@ -120,7 +136,7 @@ public:
             m_end = StageEnd::PassLimit;
             return true;
         }
-        Remember(sigma);
+        Remember(sigma, locations);
         return false;
     }
 
@@ -129,55 +145,160 @@ public:
     long long Period() const noexcept { return m_period; }
 
 private:
-    struct State
-    {
-        std::uint32_t Sigma = 0; // the bits, so that equal means identical
-        std::vector<float> Locations;
-    };
-
     static std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
 
-    State& Recent(long long pass) { return m_recent[static_cast<std::size_t>(pass % 2)]; }
-
-    void Keep(State& state, float sigma) const
-    {
-        state.Sigma = Bits(sigma);
-        state.Locations.assign(m_locations.begin(), m_locations.end());
-    }
-
-    // Stores the state after the current pass (the start being pass 0).
-    void Remember(float sigma)
+    // Keeps what the state after the current pass (the start being pass 0)
+    // is compared by later.
+    void Remember(float sigma, std::span<const float> locations)
     {
         if (!m_limits.DetectCycles)
             return;
-        Keep(Recent(m_passes), sigma);
+        m_sigmas[static_cast<std::size_t>(m_passes % 2)] = Bits(sigma);
         if (m_passes == m_nextAnchorPass) {
-            Keep(m_anchor, sigma);
+            m_anchorSigma = Bits(sigma);
+            m_anchorLocations.assign(locations.begin(), locations.end());
             m_anchorPass = m_passes;
             m_nextAnchorPass = 2 * m_passes + 1;
         }
     }
 
     // Sigma first: it tells almost every pass apart at the cost of one
-    // comparison. A state not yet kept has no locations and matches nothing.
-    bool Repeats(const State& earlier, float sigma) const
+    // comparison.
+    bool RepeatsAnchor(float sigma, std::span<const float> locations) const
     {
-        return earlier.Sigma == Bits(sigma) && earlier.Locations.size() == m_locations.size() &&
-               std::memcmp(earlier.Locations.data(), m_locations.data(),
-                           m_locations.size_bytes()) == 0;
+        return m_anchorSigma == Bits(sigma) && m_anchorLocations.size() == locations.size() &&
+               std::memcmp(m_anchorLocations.data(), locations.data(), locations.size_bytes()) == 0;
     }
 
-    std::span<const float> m_locations;
     long long m_residuals;
     IterationLimits m_limits;
-    std::array<State, 2> m_recent;
-    State m_anchor;
+    std::array<std::uint32_t, 2> m_sigmas{}; // the bits of sigma after the last two passes
+    std::uint32_t m_anchorSigma = 0;
+    std::vector<float> m_anchorLocations;
     long long m_anchorPass = 0;
     long long m_nextAnchorPass = 0;
     long long m_passes = 0;
     long long m_period = 0;
     StageEnd m_end = StageEnd::Converged;
 };
+
+// The analysis and sampling stages share one shape: groups of members (the
+// analyses of each sample, the samples of each site), each datum's residual
+// from its group's location winsorised, the clipped residuals summed per group
+// and each location moved by its group's mean clipped residual.
+struct StageData
+{
+    const float* Data; // groups x members
+    float* Locations;  // groups, moved by each pass
+    float* Clipped;    // groups x members, the last pass's winsorised residuals
+    float* GroupSums;  // groups, the last pass's sums of them
+    std::size_t Groups;
+    int Members;
+};
+
+// Where a stage's adjustments go, and how its groups and members map onto
+// the grid: at the analysis level a group is a sample (site x samples +
+// sample) and a member an analysis, at the sampling level a group is a site
+// and a member a sample.
+struct AdjustmentSink
+{
+    RobustAdjustments* Out = nullptr; // nothing is listed without it
+    VarianceLevel Level = VarianceLevel::Analysis;
+    int Samples = 0;
+};
+
+// Lists the residuals the final pass winsorised. Looking for them on every
+// pass would slow each pass by a fifth, and a pass cannot know it is the last;
+// so afterwards the final pass's clipped residuals, still in place, are
+// searched for values at a limit, and only those residuals are formed again
+// from the locations and the sigma the pass started from.
+void ListFinalPass(const StageData& stage, const Limits& w, float sigma, const float* locations,
+                   const AdjustmentSink& sink)
+{
+    const std::size_t members = static_cast<std::size_t>(stage.Members);
+    const bool analysisLevel = sink.Level == VarianceLevel::Analysis;
+    const auto samples = static_cast<std::uint32_t>(sink.Samples);
+    for (std::size_t g = 0; g < stage.Groups; ++g) {
+        for (std::size_t k = 0; k < members; ++k) {
+            const std::size_t at = g * members + k;
+            const float clipped = stage.Clipped[at];
+            if (clipped != w.High && clipped != w.Low) [[likely]]
+                continue;
+            const float e = Store(static_cast<double>(stage.Data[at]) - locations[g]);
+            if (e == clipped)
+                continue; // exactly at the limit: nothing was pulled
+            RobustAdjustment& a = sink.Out->emplace_back();
+            a.Level = sink.Level;
+            const auto group = static_cast<std::uint32_t>(g);
+            a.Site = static_cast<int>(analysisLevel ? group / samples : group);
+            a.Sample = static_cast<int>(analysisLevel ? group % samples : k);
+            a.Analysis = analysisLevel ? static_cast<int>(k) : -1;
+            a.Residual = e;
+            a.Limit = clipped;
+            a.Location = locations[g];
+            a.Ratio = std::fabs(static_cast<double>(e)) / sigma;
+        }
+    }
+}
+
+// Passes until `guard` ends the stage; returns the last pass's sigma and
+// leaves the last pass's locations in stage.Locations. Each pass writes its
+// locations into the other of two buffers, the one holding those of two
+// passes back, so the locations the final pass started from are still there
+// for the listing of what it pulled in, and the cycle test needs no copy.
+float IterateStage(const StageData& stage, float c, float divisor, float sigma, PassGuard& guard,
+                   const AdjustmentSink& sink)
+{
+    const std::size_t members = static_cast<std::size_t>(stage.Members);
+    std::vector<float> spare(stage.Groups);
+    float* read = stage.Locations;
+    float* write = spare.data();
+    float lastStart = sigma;
+    for (bool done = guard.Start(sigma, {read, stage.Groups}); !done;) {
+        const float before = sigma;
+        lastStart = before;
+        const Limits w(c, sigma);
+        float q = 0.0f;
+        for (std::size_t g = 0; g < stage.Groups; ++g) {
+            float d = 0.0f;
+            for (std::size_t k = 0; k < members; ++k) {
+                const std::size_t at = g * members + k;
+                const float e = Store(static_cast<double>(stage.Data[at]) - read[g]);
+                const float clipped = w(e);
+                stage.Clipped[at] = clipped;
+                Accumulate(d, clipped);
+                Accumulate(q, static_cast<double>(clipped) * clipped);
+            }
+            stage.GroupSums[g] = d;
+        }
+        sigma = StoredRoot(Store(static_cast<double>(q) / divisor));
+        auto moved = [&](std::size_t g) {
+            return Store(static_cast<double>(read[g]) +
+                         static_cast<double>(stage.GroupSums[g]) / stage.Members);
+        };
+        const bool compare = guard.SigmaRepeatsTwoBack(sigma);
+        bool repeats = compare;
+        if (compare) {
+            for (std::size_t g = 0; g < stage.Groups; ++g) {
+                const float location = moved(g);
+                repeats = repeats && std::bit_cast<std::uint32_t>(location) ==
+                                         std::bit_cast<std::uint32_t>(write[g]);
+                write[g] = location;
+            }
+        } else {
+            for (std::size_t g = 0; g < stage.Groups; ++g)
+                write[g] = moved(g);
+        }
+        std::swap(read, write);
+        done = guard.Done(sigma == before, sigma, {read, stage.Groups}, repeats);
+    }
+    // `write` now holds the locations the final pass started from.
+    if (sink.Out && guard.Passes() > 0)
+        ListFinalPass(stage, Limits(c, lastStart), lastStart, write, sink);
+    if (read != stage.Locations)
+        std::copy_n(read, stage.Groups, stage.Locations);
+    return sigma;
+}
 
 } // namespace
 
@@ -201,7 +322,7 @@ double Median(std::vector<float>& values)
 
 RobustConvergence ComputeRobustAnova(NestedDataset& dataset, const AnovaFigures& classical,
                                      double outlierFactor, float beta, AnovaFigures& robust,
-                                     const IterationLimits& limits)
+                                     const IterationLimits& limits, RobustAdjustments* adjustments)
 {
     if (!OutlierFactorValid(outlierFactor))
         throw std::invalid_argument("The outlier factor must be a finite number of 0 or more.");
@@ -221,6 +342,8 @@ RobustConvergence ComputeRobustAnova(NestedDataset& dataset, const AnovaFigures&
     std::vector<float>& median = work.MedianWork;
 
     robust = AnovaFigures{};
+    if (adjustments)
+        adjustments->clear();
     RobustConvergence convergence;
     auto record = [&convergence](std::size_t stage, const PassGuard& guard) {
         convergence.Passes[stage] = guard.Passes();
@@ -241,29 +364,10 @@ RobustConvergence ComputeRobustAnova(NestedDataset& dataset, const AnovaFigures&
             sigma = StoredRoot(classical.MeanSquare[A]);
         const float c = LimitMultiplier(analyses, outlierFactor);
         const float divisor = Store(static_cast<double>(analyses - 1) * beta * samples * sites);
-        PassGuard guard({m, sampleCount}, static_cast<long long>(valueCount), limits);
-        for (bool done = guard.Start(sigma); !done;) {
-            const float before = sigma;
-            const Limits w(c, sigma);
-            float q = 0.0f;
-            for (std::size_t p = 0; p < sampleCount; ++p) {
-                float d = 0.0f;
-                for (int k = 0; k < analyses; ++k) {
-                    const std::size_t at = p * analyses + k;
-                    const float e = Store(static_cast<double>(x[at]) - m[p]);
-                    const float clipped = w(e);
-                    analysisResiduals[at] = clipped;
-                    Accumulate(d, clipped);
-                    Accumulate(q, static_cast<double>(clipped) * clipped);
-                }
-                sampleResiduals[p] = d;
-            }
-            sigma = StoredRoot(Store(static_cast<double>(q) / divisor));
-            for (std::size_t p = 0; p < sampleCount; ++p)
-                m[p] = Store(static_cast<double>(m[p]) +
-                             static_cast<double>(sampleResiduals[p]) / analyses);
-            done = guard.Done(sigma == before, sigma);
-        }
+        PassGuard guard(static_cast<long long>(valueCount), limits);
+        sigma =
+            IterateStage({x, m, analysisResiduals, sampleResiduals, sampleCount, analyses}, c,
+                         divisor, sigma, guard, {adjustments, VarianceLevel::Analysis, samples});
         record(0, guard);
         robust.MeanSquare[A] = Store(static_cast<double>(sigma) * sigma);
     }
@@ -286,29 +390,10 @@ RobustConvergence ComputeRobustAnova(NestedDataset& dataset, const AnovaFigures&
             sigma = StoredRoot(static_cast<double>(classical.MeanSquare[S]) / analyses);
         const float c = LimitMultiplier(samples, outlierFactor);
         const float divisor = Store(static_cast<double>(sites) * beta * (samples - 1));
-        PassGuard guard({s, static_cast<std::size_t>(sites)}, static_cast<long long>(sampleCount),
-                        limits);
-        for (bool done = guard.Start(sigma); !done;) {
-            const float before = sigma;
-            const Limits w(c, sigma);
-            float q = 0.0f;
-            for (int i = 0; i < sites; ++i) {
-                float d = 0.0f;
-                for (int j = 0; j < samples; ++j) {
-                    const float e = Store(static_cast<double>(m[i * samples + j]) - s[i]);
-                    const float clipped = w(e);
-                    sampleResiduals[i * samples + j] = clipped;
-                    Accumulate(d, clipped);
-                    Accumulate(q, static_cast<double>(clipped) * clipped);
-                }
-                siteResiduals[i] = d;
-            }
-            for (int i = 0; i < sites; ++i)
-                s[i] = Store(static_cast<double>(s[i]) +
-                             static_cast<double>(siteResiduals[i]) / samples);
-            sigma = StoredRoot(Store(static_cast<double>(q) / divisor));
-            done = guard.Done(sigma == before, sigma);
-        }
+        PassGuard guard(static_cast<long long>(sampleCount), limits);
+        sigma = IterateStage(
+            {m, s, sampleResiduals, siteResiduals, static_cast<std::size_t>(sites), samples}, c,
+            divisor, sigma, guard, {adjustments, VarianceLevel::Sampling, samples});
         record(1, guard);
         robust.MeanSquare[S] = Store(static_cast<double>(analyses) * sigma * sigma);
     }
@@ -328,26 +413,47 @@ RobustConvergence ComputeRobustAnova(NestedDataset& dataset, const AnovaFigures&
             sigma = StoredRoot(static_cast<double>(classical.MeanSquare[G]) / (analyses * samples));
         const float c = LimitMultiplier(sites, outlierFactor);
         const float divisor = Store(static_cast<double>(sites - 1) * beta);
-        PassGuard guard({&mu, 1}, sites, limits);
-        for (bool done = guard.Start(sigma); !done;) {
+        PassGuard guard(sites, limits);
+        std::array<std::uint32_t, 2> recentMu{}; // mu after the last two passes
+        // Few sites: each pass lists its own, and the final pass's list stays.
+        RobustAdjustments siteClips;
+        recentMu[0] = std::bit_cast<std::uint32_t>(mu);
+        for (bool done = guard.Start(sigma, {&mu, 1}); !done;) {
             const float before = sigma;
             const Limits w(c, sigma);
+            if (adjustments)
+                siteClips.clear();
             float r = 0.0f;
             float q = 0.0f;
             for (int i = 0; i < sites; ++i) {
                 const float e = Store(static_cast<double>(s[i]) - mu);
                 const float clipped = w(e);
+                if (adjustments && clipped != e) [[unlikely]] {
+                    RobustAdjustment& a = siteClips.emplace_back();
+                    a.Level = VarianceLevel::Geochemical;
+                    a.Site = i;
+                    a.Residual = e;
+                    a.Limit = clipped;
+                    a.Location = mu;
+                    a.Ratio = std::fabs(static_cast<double>(e)) / before;
+                }
                 siteResiduals[i] = clipped;
                 Accumulate(r, clipped);
                 Accumulate(q, static_cast<double>(clipped) * clipped);
             }
             sigma = StoredRoot(Store(static_cast<double>(q) / divisor));
             mu = Store(static_cast<double>(r) / sites + mu);
+            const long long pass = guard.Passes() + 1;
+            std::uint32_t& twoBack = recentMu[static_cast<std::size_t>(pass % 2)];
+            const bool muRepeats = pass >= 2 && twoBack == std::bit_cast<std::uint32_t>(mu);
+            twoBack = std::bit_cast<std::uint32_t>(mu);
             const bool close = std::fabs(static_cast<double>(sigma) - before) <
                                kRelativeTolerance * static_cast<double>(sigma);
-            done = guard.Done(close || sigma == before, sigma);
+            done = guard.Done(close || sigma == before, sigma, {&mu, 1}, muRepeats);
         }
         record(2, guard);
+        if (adjustments)
+            adjustments->insert(adjustments->end(), siteClips.begin(), siteClips.end());
         robust.MeanSquare[G] = Store(static_cast<double>(sigma) * sigma * analyses * samples);
         robust.Mean = mu;
         robust.MeanText = FormatFigure(mu);

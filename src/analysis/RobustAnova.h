@@ -1,5 +1,7 @@
 #pragma once
 
+#include "analysis/RobustAdjustment.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -66,9 +68,11 @@ double Median(std::vector<float>& values);
 // OutlierFactorValid(outlierFactor) (std::invalid_argument otherwise) and at
 // least 2 sites, samples and analyses. A stage whose start sigma is not a
 // number makes no pass and keeps its locations; one whose sigma becomes not a
-// number ends after that pass.
+// number ends after that pass. With `adjustments`, lists there the residuals
+// that each stage's final pass winsorised; listing them changes no figure.
 RobustConvergence ComputeRobustAnova(NestedDataset& dataset, const AnovaFigures& classical,
                                      double outlierFactor, float beta, AnovaFigures& robust,
-                                     const IterationLimits& limits = {});
+                                     const IterationLimits& limits = {},
+                                     RobustAdjustments* adjustments = nullptr);
 
 } // namespace tulve

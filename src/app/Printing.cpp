@@ -175,4 +175,22 @@ void PrintChart(const PieChart& chart, QPrinter& printer)
         throw std::runtime_error(CannotStart(printer, QStringLiteral("chart")).toStdString());
 }
 
+void PrintPictureLandscape(const std::function<void(QPainter&, const QRectF&)>& paint, QSize size,
+                           QPrinter& printer, const QString& title, const QString& what)
+{
+    const QPageLayout::Orientation before = printer.pageLayout().orientation();
+    printer.setDocName(title);
+    if (PrintsToFile(printer)) {
+        PrintToPdfFile(printer, what, [&](QPagedPaintDevice& pdf) {
+            if (!PrintPaintingLandscape(paint, pdf, size))
+                throw std::runtime_error(CannotStart(printer, what).toStdString());
+        });
+        return;
+    }
+    const bool printed = PrintPaintingLandscape(paint, printer, size);
+    printer.setPageOrientation(before);
+    if (!printed)
+        throw std::runtime_error(CannotStart(printer, what).toStdString());
+}
+
 } // namespace tulve

@@ -2,9 +2,12 @@
 
 #include <functional>
 
+#include <QRectF>
+#include <QSize>
 #include <QString>
 
 class QFont;
+class QPainter;
 class QPaintDevice;
 class QPrinter;
 
@@ -43,5 +46,10 @@ void PaintResultsPages(QPaintDevice& device, const QString& text, const QFont& f
 // Prints the chart on one landscape page, then gives the printer back the
 // orientation it had, so a later results print is not turned sideways.
 void PrintChart(const PieChart& chart, QPrinter& printer);
+
+// The same for any picture the chart code paints, laid out at `size`: the
+// job titled `title`, a failure naming `what` ("data plot").
+void PrintPictureLandscape(const std::function<void(QPainter&, const QRectF&)>& paint, QSize size,
+                           QPrinter& printer, const QString& title, const QString& what);
 
 } // namespace tulve

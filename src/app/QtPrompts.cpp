@@ -1,10 +1,13 @@
 #include "app/QtPrompts.h"
 
+#include <memory>
 #include <string>
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -14,6 +17,7 @@
 #include <QMetaObject>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 
 #include "files/WriteTarget.h"
 
@@ -173,6 +177,38 @@ bool QtPrompts::PrintSetup(QPrinter& printer)
 void QtPrompts::ShowModal(QDialog& dialog)
 {
     dialog.exec();
+}
+
+bool QtPrompts::AwaitStep(const QString& label, BackgroundStep& step)
+{
+    // A step that ends within half a second shows nothing, as a quick
+    // command should; until the dialog is up the window takes no input, so
+    // nothing else can start meanwhile.
+    constexpr qint64 kQuietMs = 500;
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<QProgressDialog> progress;
+    step.Start();
+    while (!step.WaitFor(std::chrono::milliseconds(20))) {
+        if (!progress && clock.elapsed() >= kQuietMs) {
+            // No known end: the steps cannot tell how far they are.
+            progress =
+                std::make_unique<QProgressDialog>(label, QStringLiteral("Cancel"), 0, 0, m_parent);
+            progress->setWindowTitle(QStringLiteral("TULVE"));
+            progress->setWindowModality(Qt::ApplicationModal);
+            progress->setMinimumDuration(0);
+            progress->setAutoClose(false);
+            progress->setAutoReset(false);
+            progress->show();
+        }
+        if (progress && progress->wasCanceled()) {
+            step.Cancel();
+            return false;
+        }
+        QCoreApplication::processEvents(progress ? QEventLoop::AllEvents
+                                                 : QEventLoop::ExcludeUserInputEvents);
+    }
+    return true;
 }
 
 } // namespace tulve

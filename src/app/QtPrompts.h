@@ -31,6 +31,7 @@ public:
     bool Print(QPrinter& printer) override;
     bool PrintSetup(QPrinter& printer) override;
     void ShowModal(QDialog& dialog) override;
+    bool AwaitStep(const QString& label, BackgroundStep& step) override;
 
 private:
     std::optional<QString> ChooseFile(const FileDialogRequest& request, bool save);

@@ -38,6 +38,7 @@
 #include "app/MenuBarButton.h"
 #include "app/Printing.h"
 #include "app/QtPrompts.h"
+#include "app/TDataPlotForm.h"
 #include "app/TUncertaintyForm.h"
 #include "chart/PieChart.h"
 #include "chart/PieChartView.h"
@@ -254,6 +255,8 @@ void TMainForm::CreateActions()
     make(ToolsUncertaintyStatement, "ToolsUncertaintyStatement",
          QStringLiteral("&Uncertainty Statement..."), nullptr,
          &TMainForm::ToolsUncertaintyStatementClick);
+    make(ToolsDataPlot, "ToolsDataPlot", QStringLiteral("&Data Plot..."), nullptr,
+         &TMainForm::ToolsDataPlotClick);
     make(HelpContents, "HelpContents", QStringLiteral("&Contents"), "help.svg",
          &TMainForm::HelpButtonClick);
     make(HelpAbout, "HelpAbout", QStringLiteral("&About"), nullptr, &TMainForm::HelpAboutClick);
@@ -300,7 +303,7 @@ void TMainForm::CreateMenus()
 
     menu(ToolsMenu, "ToolsMenu", QStringLiteral("&Tools"));
     ToolsMenu->addActions({ToolsImport, ToolsExport, ToolsChartOptions, SetProportionofOutliers1,
-                           ToolsUncertaintyStatement});
+                           ToolsUncertaintyStatement, ToolsDataPlot});
 
     menu(HelpMenu, "HelpMenu", QStringLiteral("&Help"));
     HelpMenu->addActions({HelpContents, HelpAbout});
@@ -625,6 +628,8 @@ void TMainForm::Delegate(void (tulve::ProjectSession::*handler)())
         UncertaintyForm->SetProjectFile(m_session->ProjectFile());
         UncertaintyForm->ShowRun(m_session->LastRun());
     }
+    if (DataPlotForm && DataPlotForm->isVisible())
+        DataPlotForm->ShowRun(m_session->LastRun());
 }
 
 TMainForm::Page TMainForm::ActivePage() const
@@ -723,6 +728,7 @@ void TMainForm::ApplyCommandStates(const tulve::CommandStates& states)
         {ToolsChartOptions, states.ToolsChartOptions},
         {SetProportionofOutliers1, states.SetProportionofOutliers1},
         {ToolsUncertaintyStatement, states.ToolsUncertaintyStatement},
+        {ToolsDataPlot, states.ToolsDataPlot},
         {HelpContents, states.HelpContents},
         {HelpAbout, states.HelpAbout},
         {FileNewButton, states.FileNewButton},
@@ -1083,6 +1089,33 @@ void TMainForm::ToolsUncertaintyStatementClick()
     UncertaintyForm->show();
     UncertaintyForm->raise();
     UncertaintyForm->activateWindow();
+}
+
+void TMainForm::ToolsDataPlotClick()
+{
+    if (!DataPlotForm) {
+        DataPlotForm = new TDataPlotForm(
+            *m_prompts, [this]() -> QPrinter& { return Printer(); }, this);
+        DataPlotForm->SetResultsFolder(WorkingDir() + QStringLiteral("/Results"));
+        connect(DataPlotForm, &TDataPlotForm::CellRequested, this, &TMainForm::ShowDataCell);
+    }
+    DataPlotForm->ShowRun(m_session->LastRun());
+    DataPlotForm->show();
+    DataPlotForm->raise();
+    DataPlotForm->activateWindow();
+}
+
+void TMainForm::ShowDataCell(const tulve::GridRange& cell)
+{
+    if (ActivePage() == Page::None)
+        return;
+    // As the user's own click on the tab would: showing the Data tab makes
+    // Run available again.
+    if (ActivePage() != Page::Data)
+        PageControl1->setCurrentWidget(DataSheet);
+    SelectGridRange(cell);
+    activateWindow();
+    DataGrid->setFocus();
 }
 
 void TMainForm::SetProportionofOutliers1Click()

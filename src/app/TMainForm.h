@@ -28,6 +28,7 @@ class QToolBar;
 class QToolButton;
 class QWidget;
 class TPieChartOptionsForm;
+class TDataPlotForm;
 class TUncertaintyForm;
 
 namespace tulve {
@@ -159,6 +160,8 @@ public:
     // The statement window, made when Tools > "Uncertainty Statement..." is
     // first chosen; a child of the main window.
     TUncertaintyForm* UncertaintyForm = nullptr;
+    // The data plot window, made when Tools > "Data Plot..." is first chosen.
+    TDataPlotForm* DataPlotForm = nullptr;
 
     // The menus dropped from ToolBar1's buttons.
     QMenu* FileMenu = nullptr;
@@ -187,6 +190,7 @@ public:
     QAction* ToolsChartOptions = nullptr;
     QAction* SetProportionofOutliers1 = nullptr;
     QAction* ToolsUncertaintyStatement = nullptr;
+    QAction* ToolsDataPlot = nullptr;
     QAction* HelpContents = nullptr;
     QAction* HelpAbout = nullptr;
 
@@ -252,6 +256,9 @@ public Q_SLOTS:
     void RunButtonClick();
     void SetProportionofOutliers1Click();
     void ToolsUncertaintyStatementClick();
+    void ToolsDataPlotClick();
+    // The data plot's double click: the value's cell on the Data tab.
+    void ShowDataCell(const tulve::GridRange& cell);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -43,8 +43,9 @@ bool Fail(QString* error, const std::filesystem::path& path, const QString& reas
     return false;
 }
 
-bool WriteChart(const PieChart& chart, const std::filesystem::path& path, QSize size,
-                ChartFileFormat format, QString* error)
+bool WritePainting(const ChartPainting& paint, const QString& title, const QString& description,
+                   const std::filesystem::path& path, QSize size, ChartFileFormat format,
+                   QString* error)
 {
     if (size.width() < 1 || size.height() < 1)
         return Fail(error, path,
@@ -63,16 +64,16 @@ bool WriteChart(const PieChart& chart, const std::filesystem::path& path, QSize 
         generator.setSize(size);
         generator.setViewBox(QRect(QPoint(0, 0), size));
         generator.setResolution(96);
-        generator.setTitle(chart.Title()->Text().join(QLatin1Char(' ')));
-        generator.setDescription(QStringLiteral("TULVE results chart"));
+        generator.setTitle(title);
+        generator.setDescription(description);
         QPainter painter;
         if (!painter.begin(&generator))
             return Fail(error, path, QStringLiteral("the SVG writer did not start"));
-        PaintPieChart(painter, chart, QRectF(QPointF(0, 0), QSizeF(size)));
+        paint(painter, QRectF(QPointF(0, 0), QSizeF(size)));
         painter.end();
     } else {
         QImageWriter writer(&buffer, format == ChartFileFormat::Bmp ? "bmp" : "png");
-        if (!writer.write(RenderChartImage(chart, size)))
+        if (!writer.write(RenderPaintingImage(paint, size)))
             return Fail(error, path, writer.errorString());
     }
     buffer.close();
@@ -85,7 +86,17 @@ bool WriteChart(const PieChart& chart, const std::filesystem::path& path, QSize 
     return true;
 }
 
-bool ExportTo(const PieChart& chart, const std::filesystem::path& path, QSize size, QString* error)
+bool WriteChart(const PieChart& chart, const std::filesystem::path& path, QSize size,
+                ChartFileFormat format, QString* error)
+{
+    return WritePainting(
+        [&chart](QPainter& painter, const QRectF& rect) { PaintPieChart(painter, chart, rect); },
+        chart.Title()->Text().join(QLatin1Char(' ')), QStringLiteral("TULVE results chart"), path,
+        size, format, error);
+}
+
+bool ExportTo(const ChartPainting& paint, const QString& title, const QString& description,
+              const std::filesystem::path& path, QSize size, QString* error)
 {
     const std::optional<ChartFileFormat> format =
         ChartFileFormatFor(QString::fromStdString(path.string()));
@@ -93,7 +104,15 @@ bool ExportTo(const PieChart& chart, const std::filesystem::path& path, QSize si
         return Fail(error, path,
                     QStringLiteral("unknown chart file type; the name must end in .bmp, .png "
                                    "or .svg"));
-    return WriteChart(chart, path, size, *format, error);
+    return WritePainting(paint, title, description, path, size, *format, error);
+}
+
+bool ExportTo(const PieChart& chart, const std::filesystem::path& path, QSize size, QString* error)
+{
+    return ExportTo(
+        [&chart](QPainter& painter, const QRectF& rect) { PaintPieChart(painter, chart, rect); },
+        chart.Title()->Text().join(QLatin1Char(' ')), QStringLiteral("TULVE results chart"), path,
+        size, error);
 }
 
 } // namespace
@@ -112,12 +131,19 @@ std::optional<ChartFileFormat> ChartFileFormatFor(const QString& path)
 
 QImage RenderChartImage(const PieChart& chart, QSize size)
 {
+    return RenderPaintingImage(
+        [&chart](QPainter& painter, const QRectF& rect) { PaintPieChart(painter, chart, rect); },
+        size);
+}
+
+QImage RenderPaintingImage(const ChartPainting& paint, QSize size)
+{
     QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     image.setDotsPerMeterX(kDotsPerMetre);
     image.setDotsPerMeterY(kDotsPerMetre);
     image.fill(Qt::white);
     QPainter painter(&image);
-    PaintPieChart(painter, chart, QRectF(QPointF(0, 0), QSizeF(image.size())));
+    paint(painter, QRectF(QPointF(0, 0), QSizeF(image.size())));
     painter.end();
     return image;
 }
@@ -130,6 +156,22 @@ bool SaveChartAsBitmap(const PieChart& chart, const QString& path, QSize size, Q
 bool ExportChart(const PieChart& chart, const QString& path, QSize size, QString* error)
 {
     return ExportTo(chart, FileSystemPath(path), size, error);
+}
+
+bool ExportPainting(const ChartPainting& paint, const QString& title, const QString& description,
+                    const QString& path, QSize size, QString* error)
+{
+    return ExportTo(paint, title, description, FileSystemPath(path), size, error);
+}
+
+bool ExportPainting(const ChartPainting& paint, const QString& title, const QString& description,
+                    const std::filesystem::path& path, QSize size, std::string* error)
+{
+    QString message;
+    const bool written = ExportTo(paint, title, description, path, size, &message);
+    if (!written && error != nullptr)
+        *error = message.toStdString();
+    return written;
 }
 
 bool ExportChart(const PieChart& chart, const std::filesystem::path& path, QSize size,

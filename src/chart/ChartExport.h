@@ -1,16 +1,22 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include <QImage>
+#include <QPainter>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 
 namespace tulve {
 
 class PieChart;
+
+// Paints a whole picture into the rectangle, in logical pixels.
+using ChartPainting = std::function<void(QPainter&, const QRectF&)>;
 
 // The size of the chart on the main window's Chart tab, in pixels.
 inline constexpr QSize kChartTabSize{655, 409};
@@ -28,6 +34,7 @@ std::optional<ChartFileFormat> ChartFileFormatFor(const QString& path);
 
 // The chart painted on an opaque image of `size` pixels.
 QImage RenderChartImage(const PieChart& chart, QSize size);
+QImage RenderPaintingImage(const ChartPainting& paint, QSize size);
 
 // Writes the chart as a Windows bitmap, whatever the path's extension (the
 // Chart tab's Save and Save As).
@@ -47,5 +54,12 @@ bool SaveChartAsBitmap(const PieChart& chart, const QString& path, QSize size,
 bool ExportChart(const PieChart& chart, const QString& path, QSize size, QString* error = nullptr);
 bool ExportChart(const PieChart& chart, const std::filesystem::path& path, QSize size,
                  std::string* error = nullptr);
+
+// The same for any picture the chart code paints (the data plots), with the
+// SVG's title and description.
+bool ExportPainting(const ChartPainting& paint, const QString& title, const QString& description,
+                    const QString& path, QSize size, QString* error = nullptr);
+bool ExportPainting(const ChartPainting& paint, const QString& title, const QString& description,
+                    const std::filesystem::path& path, QSize size, std::string* error = nullptr);
 
 } // namespace tulve

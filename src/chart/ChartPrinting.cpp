@@ -24,6 +24,14 @@ QRectF FitChartOnPage(QSizeF chartSize, const QRectF& printable)
 bool PrintChartLandscape(const PieChart& chart, QPagedPaintDevice& printer, QSize chartSize,
                          QString* error)
 {
+    return PrintPaintingLandscape(
+        [&chart](QPainter& painter, const QRectF& rect) { PaintPieChart(painter, chart, rect); },
+        printer, chartSize, error);
+}
+
+bool PrintPaintingLandscape(const ChartPainting& paint, QPagedPaintDevice& printer, QSize chartSize,
+                            QString* error)
+{
     printer.setPageOrientation(QPageLayout::Landscape);
     const QSize logical = chartSize.expandedTo(QSize(1, 1));
     QPainter painter;
@@ -38,7 +46,7 @@ bool PrintChartLandscape(const PieChart& chart, QPagedPaintDevice& printer, QSiz
     const QRectF target = FitChartOnPage(QSizeF(logical), page);
     painter.translate(target.topLeft());
     painter.scale(target.width() / logical.width(), target.height() / logical.height());
-    PaintPieChart(painter, chart, QRectF(QPointF(0, 0), QSizeF(logical)));
+    paint(painter, QRectF(QPointF(0, 0), QSizeF(logical)));
     painter.end();
     return true;
 }

@@ -25,4 +25,8 @@ QRectF FitChartOnPage(QSizeF chartSize, const QRectF& printable);
 bool PrintChartLandscape(const PieChart& chart, QPagedPaintDevice& printer,
                          QSize chartSize = kChartTabSize, QString* error = nullptr);
 
+// The same for any picture the chart code paints, laid out at `size`.
+bool PrintPaintingLandscape(const ChartPainting& paint, QPagedPaintDevice& printer, QSize size,
+                            QString* error = nullptr);
+
 } // namespace tulve

@@ -109,9 +109,9 @@ public:
             for (qsizetype c = 0; c < table.Columns.size(); ++c) {
                 const bool right = !header && table.Columns[c].Figure;
                 const QRectF cell(x + kCellPadding / 2, 0, widths[c] - kCellPadding, rowHeight);
-                m_painter.drawText(cell,
-                                   Qt::AlignVCenter | (right ? Qt::AlignRight : Qt::AlignLeft),
-                                   cells.value(c));
+                const Qt::Alignment align =
+                    Qt::AlignVCenter | (right ? Qt::AlignRight : Qt::AlignLeft);
+                m_painter.drawText(cell, static_cast<int>(align.toInt()), cells.value(c));
                 x += widths[c];
             }
             if (header)

@@ -1,8 +1,11 @@
 #include "cli/ChartOutput.h"
 
 #include "chart/ChartExport.h"
+#include "chart/DataPlot.h"
+#include "chart/DataPlotRenderer.h"
 #include "chart/PieChart.h"
 #include "chart/ResultsChart.h"
+#include "chart/SpreadPlotRenderer.h"
 #include "chart/StatementDocument.h"
 #include "files/AtomicFileWrite.h"
 
@@ -57,6 +60,27 @@ bool WriteResultsChart(const ChartSlices& slices, const std::string& path, std::
     const std::unique_ptr<QGuiApplication> application = GuiApplication();
     const std::unique_ptr<PieChart> chart = MakeResultsChart(slices);
     return ExportChart(*chart, std::filesystem::path(path), kChartTabSize, &error);
+}
+
+bool PlotOutputSupported(const std::string& option, const std::string& path, std::string& error)
+{
+    if (ChartFileFormatFor(QString::fromStdString(path)))
+        return true;
+    error = option + " writes .bmp, .png or .svg files, not \"" + path + "\"";
+    return false;
+}
+
+bool WriteDataPlot(const NestedDataset& dataset, const AnalysisResults& results,
+                   const std::string& path, std::string& error)
+{
+    const std::unique_ptr<QGuiApplication> application = GuiApplication();
+    return ExportDataPlot(MakeDataPlot(dataset, results), std::filesystem::path(path), &error);
+}
+
+bool WriteSpreadPlot(const SpreadTrend& trend, const std::string& path, std::string& error)
+{
+    const std::unique_ptr<QGuiApplication> application = GuiApplication();
+    return ExportSpreadPlot(trend, std::filesystem::path(path), &error);
 }
 
 bool StatementPdfSupported(std::string&)

@@ -7,6 +7,10 @@
 
 namespace tulve {
 
+class NestedDataset;
+struct AnalysisResults;
+struct SpreadTrend;
+
 // Whether this build can draw charts, and whether the path names a format it
 // draws (".bmp", ".png", ".svg"); `error` says why not.
 bool ChartOutputSupported(const std::string& path, std::string& error);
@@ -25,5 +29,17 @@ bool StatementPdfSupported(std::string& error);
 // Save as PDF, whole or not at all; on failure `error` names the file and reason.
 bool WriteStatementPdf(const std::vector<const UncertaintyStatement*>& statements,
                        const std::string& path, std::string& error);
+
+// Whether the path names a format the variability chart is written in;
+// `error` says why not, naming `option`.
+bool PlotOutputSupported(const std::string& option, const std::string& path, std::string& error);
+
+// Draws the variability chart of a run (at most 60 sites, as on the printed
+// page) and writes it to `path`; on failure `error` names the file and reason.
+bool WriteDataPlot(const NestedDataset& dataset, const AnalysisResults& results,
+                   const std::string& path, std::string& error);
+
+// Draws the spread against concentration and writes it to `path`.
+bool WriteSpreadPlot(const SpreadTrend& trend, const std::string& path, std::string& error);
 
 } // namespace tulve

@@ -29,4 +29,24 @@ bool WriteStatementPdf(const std::vector<const UncertaintyStatement*>&, const st
     return false;
 }
 
+bool PlotOutputSupported(const std::string& option, const std::string&, std::string& error)
+{
+    error =
+        "this tulve-cli was built without the chart component, so " + option + " is not available";
+    return false;
+}
+
+bool WriteDataPlot(const NestedDataset&, const AnalysisResults&, const std::string&,
+                   std::string& error)
+{
+    PlotOutputSupported("--plot", {}, error);
+    return false;
+}
+
+bool WriteSpreadPlot(const SpreadTrend&, const std::string&, std::string& error)
+{
+    PlotOutputSupported("--spread-plot", {}, error);
+    return false;
+}
+
 } // namespace tulve

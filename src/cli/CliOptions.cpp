@@ -72,6 +72,22 @@ std::optional<std::string> ApplyChart(CliOptions& options, const std::string& va
     return std::nullopt;
 }
 
+std::optional<std::string> ApplyPlot(CliOptions& options, const std::string& value)
+{
+    if (value.empty())
+        return std::string("--plot needs a file name");
+    options.PlotFile = value;
+    return std::nullopt;
+}
+
+std::optional<std::string> ApplySpreadPlot(CliOptions& options, const std::string& value)
+{
+    if (value.empty())
+        return std::string("--spread-plot needs a file name");
+    options.SpreadPlotFile = value;
+    return std::nullopt;
+}
+
 std::optional<std::string> ApplyStatementPdf(CliOptions& options, const std::string& value)
 {
     if (value.empty())
@@ -154,6 +170,20 @@ const std::vector<CliOption>& CliOptionTable()
          .Apply = ApplyChart,
          .Help = {{"OUT_FILE", "also write the results pie chart, 655 x 409 pixels, as BMP, PNG\n"
                                "or SVG according to the extension of OUT_FILE"}}},
+        {.Name = "--plot",
+         .Synopsis = "OUT_FILE",
+         .Apply = ApplyPlot,
+         .Help = {{"OUT_FILE",
+                   "also write the variability chart of the data (every value, the\n"
+                   "means, and in red what the robust analysis pulled in; beyond\n"
+                   "60 sites the 60 with the largest adjustments) as BMP, PNG or SVG"}}},
+        {.Name = "--spread-plot",
+         .Synopsis = "OUT_FILE",
+         .Apply = ApplySpreadPlot,
+         .Help = {{"OUT_FILE", "also write each site's spread\n"
+                               "of samples and of analyses against its mean, with least-squares\n"
+                               "lines, their 95 % intervals and whether the spread is\n"
+                               "proportional, as BMP, PNG or SVG"}}},
         {.Name = "--uncertainty",
          .Apply = [](CliOptions& options, const std::string&) -> std::optional<std::string> {
              options.Uncertainty = true;

@@ -21,7 +21,9 @@ struct CliOptions
     std::string ProjectFile;
     double OutlierFactor = 1.5;
     OutputFormat Format = OutputFormat::Report;
-    std::string ChartFile; // empty: no chart
+    std::string ChartFile;      // empty: no chart
+    std::string PlotFile;       // --plot: the variability chart; empty: none
+    std::string SpreadPlotFile; // --spread-plot: spread against concentration; empty: none
     bool Help = false;
     bool Version = false;
     // The uncertainty statement, printed after the report or added to the

@@ -3,6 +3,7 @@
 #include "analysis/AnalysisResults.h"
 #include "analysis/PrecisionWarning.h"
 #include "analysis/RobustAnova.h"
+#include "analysis/SpreadTrend.h"
 #include "analysis/StatementSentences.h"
 #include "analysis/UncertaintyText.h"
 #include "dataset/NestedDataset.h"
@@ -166,6 +167,26 @@ std::string StatementBlock(const BlockStatement& block, const std::string& inden
     return out;
 }
 
+std::string Line(const SpreadLine& line)
+{
+    return "{\"slope\": " + Number(line.Slope) + ", \"slope_lower\": " + Optional(line.SlopeLower) +
+           ", \"slope_upper\": " + Optional(line.SlopeUpper) +
+           ", \"intercept\": " + Number(line.Intercept) +
+           ", \"intercept_lower\": " + Optional(line.InterceptLower) +
+           ", \"intercept_upper\": " + Optional(line.InterceptUpper) +
+           ", \"proportional\": " + Bool(line.Proportional) + "}";
+}
+
+std::string Trend(const SpreadTrend& trend, const std::string& indent)
+{
+    const std::string in = indent + "  ";
+    return "{\n" + in + "\"sampling\": " + Line(trend.Sampling) + ",\n" + in +
+           "\"analysis\": " + Line(trend.Analysis) + ",\n" + in +
+           "\"positive_data\": " + Bool(trend.PositiveData) + ",\n" + in +
+           "\"verdict\": " + (trend.Verdict.empty() ? std::string("null") : Quoted(trend.Verdict)) +
+           "\n" + indent + "}";
+}
+
 std::string OptionalBool(const std::optional<bool>& value)
 {
     return value ? Bool(*value) : "null";
@@ -183,7 +204,8 @@ std::string Fitness(const FitnessForPurpose& f)
            ", \"target_met_at_upper_limit\": " + OptionalBool(f.TargetMetAtUpperLimit) + "}";
 }
 
-std::string Statement(const UncertaintyStatement& statement, const std::string& indent)
+std::string Statement(const UncertaintyStatement& statement, const std::string& indent,
+                      const SpreadTrend* trend = nullptr)
 {
     const std::string in = indent + "  ";
     const bool log = statement.Scale == StatementScale::Log;
@@ -221,9 +243,33 @@ std::string Statement(const UncertaintyStatement& statement, const std::string& 
     out += in + "\"statement_text\": {\"classical\": " + Quoted(BlockSentences(statement, false)) +
            ", \"robust\": " + Quoted(BlockSentences(statement, true)) + "},\n";
     out += in + "\"fitness_for_purpose\": {\"classical\": " + Fitness(statement.Classical.Fitness) +
-           ", \"robust\": " + Fitness(statement.Robust.Fitness) + "}\n";
-    out += indent + "}";
+           ", \"robust\": " + Fitness(statement.Robust.Fitness) + "}";
+    if (trend)
+        out += ",\n" + in + "\"spread_trend\": " + Trend(*trend, in);
+    out += "\n" + indent + "}";
     return out;
+}
+
+// Counts 1-based; the site by its reference as well, since that is what a
+// chemist looks it up by. A limit of 0 (an outlier factor of 0) has no side,
+// so it is written 0, never -0.
+std::string Adjustments(const NestedDataset& dataset, const RobustAdjustments& adjustments)
+{
+    const RobustAdjustments ordered = ByLevelAndRatio(adjustments);
+    if (ordered.empty())
+        return "[]";
+    std::string out = "[\n";
+    for (std::size_t n = 0; n < ordered.size(); ++n) {
+        const RobustAdjustment& a = ordered[n];
+        const std::string site = a.Site < dataset.SiteCount() ? dataset.SiteReference(a.Site) : "";
+        out += "    {\"level\": \"" + std::string(LevelName(a.Level)) +
+               "\", \"site_row\": " + std::to_string(a.Site + 1) + ", \"site\": " + Quoted(site) +
+               ", \"sample\": " + (a.Sample < 0 ? "null" : std::to_string(a.Sample + 1)) +
+               ", \"analysis\": " + (a.Analysis < 0 ? "null" : std::to_string(a.Analysis + 1)) +
+               ", \"residual\": " + Number(a.Residual) + ", \"limit\": " + Number(a.Limit + 0.0f) +
+               ", \"ratio\": " + Number(a.Ratio) + "}" + (n + 1 < ordered.size() ? ",\n" : "\n");
+    }
+    return out + "  ]";
 }
 
 } // namespace
@@ -231,7 +277,7 @@ std::string Statement(const UncertaintyStatement& statement, const std::string& 
 std::string ResultsJson(const std::string& file, const NestedDataset& dataset, double outlierFactor,
                         const AnalysisResults& results, const RobustConvergence& convergence,
                         const PrecisionCheck& precision, const UncertaintyStatement* linear,
-                        const UncertaintyStatement* log)
+                        const UncertaintyStatement* log, const SpreadTrend* spread)
 {
     std::string out = "{\n";
     out += "  \"format_version\": " + std::to_string(kResultsJsonVersion) + ",\n";
@@ -251,10 +297,11 @@ std::string ResultsJson(const std::string& file, const NestedDataset& dataset, d
                "\", \"period\": " + std::to_string(convergence.Period[stage]) + "}";
     }
     out += "],\n";
+    out += "  \"robust_adjustments\": " + Adjustments(dataset, results.Adjustments) + ",\n";
     const std::string warning = PrecisionWarning(results, precision);
     out += "  \"precision_warning\": " + (warning.empty() ? std::string("null") : Quoted(warning));
     if (linear)
-        out += ",\n  \"uncertainty\": " + Statement(*linear, "  ");
+        out += ",\n  \"uncertainty\": " + Statement(*linear, "  ", spread);
     if (log)
         out += ",\n  \"log_uncertainty\": " + Statement(*log, "  ");
     out += "\n}\n";

@@ -8,6 +8,7 @@ class NestedDataset;
 struct AnalysisResults;
 struct PrecisionCheck;
 struct RobustConvergence;
+struct SpreadTrend;
 struct UncertaintyStatement;
 
 // Rises by one with every change of the JSON: fields are added, never renamed
@@ -24,21 +25,25 @@ struct UncertaintyStatement;
 // interval one_sided and reason, to the bootstrap alpha_per_side, made coverage_factor and
 // uncertainty_t null below one effective degree of freedom, and put the recommended interval first
 // in intervals.
-inline constexpr int kResultsJsonVersion = 7;
+// 8 added robust_adjustments, the residuals each robust stage's final pass
+// winsorised, and the uncertainty object's spread_trend.
+inline constexpr int kResultsJsonVersion = 8;
 
 // Every figure of both blocks as a number (the exact stored value, shortest
 // round trip; null where it is not finite), as its report text and with its
 // trustworthy digits, with the design's dimensions, the outlier factor and how
-// each robust stage ended.
+// each robust stage ended, and the residuals the robust stages pulled in.
 //
 // With an uncertainty statement (on the values, on ln x, or both) the document
 // also carries the statements as "uncertainty" and "log_uncertainty", every
 // figure as a number (null where it is not defined) and every interval with its
-// method.
+// method; the linear one carries `spread`, the duplicate spread against
+// concentration, as "spread_trend".
 std::string ResultsJson(const std::string& file, const NestedDataset& dataset, double outlierFactor,
                         const AnalysisResults& results, const RobustConvergence& convergence,
                         const PrecisionCheck& precision,
                         const UncertaintyStatement* linear = nullptr,
-                        const UncertaintyStatement* log = nullptr);
+                        const UncertaintyStatement* log = nullptr,
+                        const SpreadTrend* spread = nullptr);
 
 } // namespace tulve

@@ -8,6 +8,7 @@
 #include "analysis/ResultsCsv.h"
 #include "analysis/ResultsReport.h"
 #include "analysis/RunNotice.h"
+#include "analysis/SpreadTrend.h"
 #include "analysis/UncertaintyRun.h"
 #include "analysis/UncertaintyText.h"
 #include "cli/ChartOutput.h"
@@ -111,6 +112,18 @@ int Run(const std::vector<std::string>& arguments)
         return 2;
     }
 
+    if (!options->PlotFile.empty() &&
+        !tulve::PlotOutputSupported("--plot", options->PlotFile, error)) {
+        Complain(error);
+        std::cerr << "Try 'tulve-cli --help' for more information.\n";
+        return 2;
+    }
+    if (!options->SpreadPlotFile.empty() &&
+        !tulve::PlotOutputSupported("--spread-plot", options->SpreadPlotFile, error)) {
+        Complain(error);
+        std::cerr << "Try 'tulve-cli --help' for more information.\n";
+        return 2;
+    }
     if (!options->StatementPdfFile.empty() && !tulve::StatementPdfSupported(error)) {
         Complain(error);
         return 2;
@@ -120,10 +133,12 @@ int Run(const std::vector<std::string>& arguments)
     // target that would be refused stops the run before any work is done,
     // and the chart is written only once standard output has taken the results,
     // so that a failed output leaves an earlier chart as it was.
-    if (!options->ChartFile.empty()) {
-        if (const auto refusal = tulve::WriteTargetRefusal(options->ChartFile)) {
-            Complain("Cannot write chart file " + tulve::PrintableName(options->ChartFile) + ": " +
-                     *refusal);
+    for (const std::string* target :
+         {&options->ChartFile, &options->PlotFile, &options->SpreadPlotFile}) {
+        if (target->empty())
+            continue;
+        if (const auto refusal = tulve::WriteTargetRefusal(*target)) {
+            Complain("Cannot write chart file " + tulve::PrintableName(*target) + ": " + *refusal);
             return 1;
         }
     }
@@ -172,6 +187,9 @@ int Run(const std::vector<std::string>& arguments)
         log = Statement(dataset, *options, tulve::StatementScale::Log);
     const tulve::UncertaintyStatement* linearStatement = linear ? &*linear : nullptr;
     const tulve::UncertaintyStatement* logStatement = log ? &*log : nullptr;
+    std::optional<tulve::SpreadTrend> spread;
+    if (options->Uncertainty || !options->SpreadPlotFile.empty())
+        spread = tulve::ComputeSpreadTrend(dataset);
 
     std::string output;
     switch (options->Format) {
@@ -184,7 +202,8 @@ int Run(const std::vector<std::string>& arguments)
         break;
     case tulve::OutputFormat::Json:
         output = tulve::ResultsJson(options->ProjectFile, dataset, options->OutlierFactor, results,
-                                    convergence, precision, linearStatement, logStatement);
+                                    convergence, precision, linearStatement, logStatement,
+                                    spread ? &*spread : nullptr);
         break;
     case tulve::OutputFormat::Csv:
         output = tulve::ResultsCsv(results, linearStatement, logStatement);
@@ -194,6 +213,16 @@ int Run(const std::vector<std::string>& arguments)
         return status;
     if (!options->ChartFile.empty() &&
         !tulve::WriteResultsChart(slices, options->ChartFile, error)) {
+        Complain(error);
+        return 1;
+    }
+    if (!options->PlotFile.empty() &&
+        !tulve::WriteDataPlot(dataset, results, options->PlotFile, error)) {
+        Complain(error);
+        return 1;
+    }
+    if (spread && !options->SpreadPlotFile.empty() &&
+        !tulve::WriteSpreadPlot(*spread, options->SpreadPlotFile, error)) {
         Complain(error);
         return 1;
     }

@@ -15,13 +15,14 @@ TypedValueSums::TypedValueSums(int sites, int samples, int analyses)
 bool TypedValueSums::Complete() const noexcept
 {
     return !m_overfilled && m_inSample == 0 && m_sites > 0 && m_samples > 0 &&
-           m_means.size() == static_cast<std::size_t>(m_sites) * m_samples;
+           m_means.size() ==
+               static_cast<std::size_t>(m_sites) * static_cast<std::size_t>(m_samples);
 }
 
 void TypedValueSums::CloseSample()
 {
     m_inSample = 0;
-    if (m_means.size() == static_cast<std::size_t>(m_sites) * m_samples) {
+    if (m_means.size() == static_cast<std::size_t>(m_sites) * static_cast<std::size_t>(m_samples)) {
         m_overfilled = true;
         return;
     }

@@ -22,6 +22,7 @@
 #include <QTextStream>
 
 #include "app/DataGridView.h"
+#include "app/TDataPlotForm.h"
 #include "app/TMainForm.h"
 #include "app/TUncertaintyForm.h"
 #include "app/WindowPrompts.h"
@@ -354,6 +355,18 @@ QMap<QString, QImage> MakeGuidePictures(const QString& examplesFolder, const QSt
     if (statement->Session().State() != UncertaintySession::BootstrapState::Done)
         throw std::runtime_error("The bootstrap of the guide's uncertainty statement did not end");
     pictures.insert(QStringLiteral("uncertainty.png"), Grab(statement));
+    statement->hide();
+    window.Check();
+
+    // The data plot of that Run, on each of its two tabs.
+    form.ToolsDataPlotClick();
+    TDataPlotForm* plot = form.DataPlotForm;
+    if (plot == nullptr)
+        throw std::runtime_error("No data plot window to show in the guide");
+    plot->PlotTabs->setCurrentIndex(0);
+    pictures.insert(QStringLiteral("dataplot.png"), Grab(plot));
+    plot->PlotTabs->setCurrentIndex(1);
+    pictures.insert(QStringLiteral("spreadplot.png"), Grab(plot));
     window.Check();
     return pictures;
 }

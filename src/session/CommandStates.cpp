@@ -22,6 +22,7 @@ const CommandField kFields[] = {
     {"ToolsImport", &CommandStates::ToolsImport},
     {"ToolsExport", &CommandStates::ToolsExport},
     {"ToolsChartOptions", &CommandStates::ToolsChartOptions},
+    {"ToolsDataPlot", &CommandStates::ToolsDataPlot},
     {"SetProportionofOutliers1", &CommandStates::SetProportionofOutliers1},
     {"ToolsUncertaintyStatement", &CommandStates::ToolsUncertaintyStatement},
     {"HelpContents", &CommandStates::HelpContents},
@@ -58,6 +59,7 @@ CommandStates EnabledCommands(const CommandContext& context) noexcept
         states.ToolsImport = states.ToolsExport = false;
         states.ToolsChartOptions = states.ChartOptionsButton = false;
         states.ToolsUncertaintyStatement = false;
+        states.ToolsDataPlot = false;
         states.HelpContents = false;
         states.CloseButton = states.FileSaveButton = states.FilePrintButton = false;
         states.ToolBar2Separators = false;

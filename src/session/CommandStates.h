@@ -41,6 +41,7 @@ struct CommandStates
     bool ToolsImport = true;
     bool ToolsExport = true;
     bool ToolsChartOptions = true;
+    bool ToolsDataPlot = true;
     bool SetProportionofOutliers1 = true;
     bool ToolsUncertaintyStatement = true;
     bool HelpContents = true;
@@ -75,8 +76,9 @@ std::span<const CommandField> CommandFields() noexcept;
 // enabling. In the working state every tab but Data and Results (no tab
 // included) takes the Chart tab's column; the Run menu item follows the Run
 // button. The closed state leaves only New, Open, About, Exit, the outlier
-// factor and the Help button enabled. The uncertainty statement belongs to an
-// open model and is enabled in every tab of the working state.
+// factor and the Help button enabled. The uncertainty statement and the data
+// plot belong to an open model and are enabled in every tab of the working
+// state.
 CommandStates EnabledCommands(const CommandContext& context) noexcept;
 
 } // namespace tulve

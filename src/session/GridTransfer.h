@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 class QLocale;
 
@@ -61,6 +63,28 @@ std::optional<GridCell> FirstEmptyValueCell(const DataGridModel& grid);
 // double, before they are stored (for the precision check).
 void GridToDataset(const DataGridModel& grid, NestedDataset& dataset, const QLocale& locale,
                    TypedValueSums* typed = nullptr);
+
+// A value whose text is not the grid's figure of the float it is stored as
+// ("10.50", "1000000001"): its index in dataset order (site, sample, then
+// analysis fastest) and its text read in double.
+struct TypedText
+{
+    std::size_t Index = 0;
+    double Value = 0.0;
+
+    bool operator==(const TypedText&) const = default;
+};
+
+// GridToDataset that gives the values as typed as the few that differ from
+// the decimals their floats show, in dataset order, so that their sums can be
+// made later and elsewhere (TypedSums). Throws as GridToDataset.
+void GridToDataset(const DataGridModel& grid, NestedDataset& dataset, const QLocale& locale,
+                   std::vector<TypedText>& texts);
+
+// The sums of `dataset`'s values as typed: `texts` where they say, elsewhere
+// the decimal each stored float shows. Equal to what GridToDataset sums from
+// the grid the dataset and `texts` came from.
+TypedValueSums TypedSums(const NestedDataset& dataset, const std::vector<TypedText>& texts);
 
 // Writes the dataset's references and values into their cells in the grid's
 // figure format (GridFigure): 6 significant digits, more only where a value

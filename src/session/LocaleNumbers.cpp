@@ -24,12 +24,98 @@ QString WithLocaleSeparator(const std::string& figure, const QLocale& locale)
 
 std::optional<double> ReadLocaleNumber(const QString& text, const QLocale& locale)
 {
-    QLocale strict = locale;
-    strict.setNumberOptions(strict.numberOptions() | QLocale::RejectGroupSeparator);
+    return LocaleNumbers(locale).Read(text);
+}
+
+LocaleNumbers::LocaleNumbers(const QLocale& locale) : m_locale(locale)
+{
+    m_locale.setNumberOptions(m_locale.numberOptions() | QLocale::RejectGroupSeparator);
+    const QString decimal = m_locale.decimalPoint();
+    const QString exponent = m_locale.exponential();
+    m_plainDigits = decimal.size() == 1 && decimal[0].unicode() < 0x80 &&
+                    !QChar::isDigit(decimal[0].unicode()) && m_locale.zeroDigit() == u"0" &&
+                    m_locale.negativeSign() == u"-" && m_locale.positiveSign() == u"+" &&
+                    exponent.compare(u"e", Qt::CaseInsensitive) == 0;
+    if (decimal.size() == 1)
+        m_decimal = decimal[0].unicode();
+}
+
+bool LocaleNumbers::SameSeparators(const LocaleNumbers& other) const
+{
+    if (m_plainDigits && other.m_plainDigits)
+        return m_decimal == other.m_decimal;
+    const QLocale& a = m_locale;
+    const QLocale& b = other.m_locale;
+    return a.decimalPoint() == b.decimalPoint() && a.groupSeparator() == b.groupSeparator() &&
+           a.zeroDigit() == b.zeroDigit() && a.negativeSign() == b.negativeSign() &&
+           a.positiveSign() == b.positiveSign() && a.exponential() == b.exponential();
+}
+
+std::optional<double> LocaleNumbers::ReadThroughLocale(QStringView text) const
+{
     bool ok = false;
-    const double value = strict.toDouble(text.trimmed(), &ok);
+    const double value = m_locale.toDouble(text.trimmed(), &ok);
     if (!ok || !std::isfinite(value))
         return std::nullopt;
+    return value;
+}
+
+std::optional<double> LocaleNumbers::Read(QStringView text) const
+{
+    if (!m_plainDigits)
+        return ReadThroughLocale(text);
+    const auto blank = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    const char16_t* first = text.utf16();
+    const char16_t* last = first + text.size();
+    while (first != last && blank(*first))
+        ++first;
+    while (last != first && blank(last[-1]))
+        --last;
+    // Longer texts are no plain measurement; QLocale judges them.
+    constexpr std::ptrdiff_t kLongest = 64;
+    if (last - first > kLongest || first == last)
+        return ReadThroughLocale(text);
+
+    // The grammar of the scan: [sign] digits [separator digits] [e [sign] digits].
+    // Whatever falls outside it (a group separator, a leading separator, a
+    // word) goes to QLocale, which refuses or reads it as it always did.
+    char plain[kLongest];
+    std::size_t size = 0;
+    const char16_t* at = first;
+    const auto digits = [&] {
+        const char16_t* start = at;
+        while (at != last && *at >= u'0' && *at <= u'9')
+            plain[size++] = static_cast<char>(*at++);
+        return at != start;
+    };
+    const auto sign = [&] {
+        if (at != last && (*at == u'-' || *at == u'+')) {
+            if (*at == u'-')
+                plain[size++] = '-';
+            ++at;
+        }
+    };
+    sign();
+    bool plainForm = digits();
+    if (plainForm && at != last && *at == m_decimal) {
+        plain[size++] = '.';
+        ++at;
+        plainForm = digits();
+    }
+    if (plainForm && at != last && (*at == u'e' || *at == u'E')) {
+        plain[size++] = 'e';
+        ++at;
+        if (at != last && (*at == u'-' || *at == u'+'))
+            plain[size++] = static_cast<char>(*at++);
+        plainForm = digits();
+    }
+    if (!plainForm || at != last)
+        return ReadThroughLocale(text);
+    double value = 0.0;
+    const auto read = std::from_chars(plain, plain + size, value);
+    // Out of range either way: QLocale decides about overflow and underflow.
+    if (read.ec != std::errc() || read.ptr != plain + size || !std::isfinite(value))
+        return ReadThroughLocale(text);
     return value;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringView>
 
 namespace tulve {
 
@@ -16,6 +17,32 @@ namespace tulve {
 // full stop is not silently read as 15. "nan" and "inf" are refused: no command
 // of TULVE can use them. Returns nothing for any text that is not such a number.
 std::optional<double> ReadLocaleNumber(const QString& text, const QLocale& locale);
+
+// ReadLocaleNumber for many texts of one locale, as the grid reads its cells:
+// the locale's signs and separators are looked up once, and a plain number
+// (ASCII digits, sign, the locale's decimal separator, an exponent) costs a
+// scan and std::from_chars. Every other text takes QLocale's own reading, so
+// both always give the same answer. Needs nothing; throws nothing but
+// std::bad_alloc.
+class LocaleNumbers
+{
+public:
+    explicit LocaleNumbers(const QLocale& locale);
+
+    std::optional<double> Read(QStringView text) const;
+    const QLocale& Locale() const noexcept { return m_locale; }
+    // Whether the two read and write numbers alike.
+    bool SameSeparators(const LocaleNumbers& other) const;
+
+private:
+    std::optional<double> ReadThroughLocale(QStringView text) const;
+
+    QLocale m_locale; // group separators refused
+    char16_t m_decimal = u'.';
+    // Whether the texts of this locale may take the scan at all: ASCII digits,
+    // signs and exponent, a decimal separator of one character.
+    bool m_plainDigits = false;
+};
 
 // Whether `value` survives being stored in single precision as a finite number;
 // values that round to the largest single-precision number still do.

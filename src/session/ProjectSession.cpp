@@ -3,12 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 #include <type_traits>
+#include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <QCursor>
 #include <QDir>
@@ -36,6 +43,7 @@
 #include "files/TokenCount.h"
 #include "files/TokenFormat.h"
 #include "files/TokenReader.h"
+#include "session/BackgroundStep.h"
 #include "session/DataGridModel.h"
 #include "session/GridTransfer.h"
 #include "session/LocaleNumbers.h"
@@ -70,6 +78,84 @@ public:
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
+// The bytes of a save on their way to the file, handed on in blocks: before
+// each block the user's Cancel is looked at, and a cancelled save throws
+// StepCancelled, so the atomic write never puts its file in the old one's place.
+class StepOutputBuffer : public std::streambuf
+{
+public:
+    StepOutputBuffer(std::ostream& out, const BackgroundStep& step)
+        : m_out(out), m_step(step), m_block(kBlockBytes)
+    {
+        setp(m_block.data(), m_block.data() + m_block.size());
+    }
+
+    // Hands on the rest; throws StepCancelled when the save was cancelled.
+    void Finish()
+    {
+        Pass();
+        m_out.flush();
+    }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        Pass();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+
+    int sync() override
+    {
+        Pass();
+        return m_out ? 0 : -1;
+    }
+
+private:
+    static constexpr std::size_t kBlockBytes = 64 * 1024;
+
+    void Pass()
+    {
+        if (m_step.CancelRequested())
+            throw StepCancelled();
+        m_out.write(pbase(), pptr() - pbase());
+        setp(m_block.data(), m_block.data() + m_block.size());
+    }
+
+    std::ostream& m_out;
+    const BackgroundStep& m_step;
+    std::vector<char> m_block;
+};
+
+// What the analysis thread of a Run makes, for the window's thread to show.
+struct AnalysisStep
+{
+    NestedDataset Dataset;
+    // The values as the grid's texts read, for the precision check: those
+    // that differ from the decimals their floats show, and then their sums.
+    std::vector<TypedText> Texts;
+    TypedValueSums Typed;
+    AnalysisResults Results;
+    RobustConvergence Convergence;
+    ChartSlices Slices;
+    PrecisionCheck Precision;
+};
+
+// Writes through `write` into `out` in blocks that a Cancel stops.
+void WriteCancellably(std::ostream& out, const BackgroundStep& step,
+                      const std::function<void(std::ostream&)>& write)
+{
+    StepOutputBuffer buffer(out, step);
+    std::ostream stream(&buffer);
+    // Without it the stream would swallow the cancel as a failed write.
+    stream.exceptions(std::ios::badbit);
+    write(stream);
+    buffer.Finish();
+}
+
 // The whole text of a results file; nothing, with the reason, when it cannot
 // be read.
 std::optional<QString> ReadText(const QString& path, QString& reason)
@@ -96,6 +182,21 @@ void RefuseSpecialFile(const QString& path)
                                  *special + ".");
 }
 
+// The long steps allocate their datasets on threads of their own, whose
+// memory pools would keep every freed block of a large design: the arrays of
+// a megabyte and more go to the system and back instead, so a second Open or
+// Run does not add a design's worth of memory that nothing uses.
+void ReturnLargeBlocksToTheSystem()
+{
+#if defined(__GLIBC__)
+    static const bool once = [] {
+        mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+        return true;
+    }();
+    static_cast<void>(once);
+#endif
+}
+
 } // namespace
 
 ProjectSession::ProjectSession(Prompts& prompts, SessionWindow& window, DataGridModel& grid,
@@ -106,9 +207,33 @@ ProjectSession::ProjectSession(Prompts& prompts, SessionWindow& window, DataGrid
       m_results(std::make_unique<AnalysisResults>()), m_report(std::make_unique<ResultsReport>()),
       m_gridEdits(std::make_unique<GridEdits>(m_grid, m_prompts,
                                               [this](int sites) { return SetSites(sites); }))
-{}
+{
+    ReturnLargeBlocksToTheSystem();
+}
 
 ProjectSession::~ProjectSession() = default;
+
+bool ProjectSession::RunStep(const QString& label, std::unique_ptr<BackgroundStep> step,
+                             OnCancel onCancel)
+{
+    std::erase_if(m_abandoned, [](const std::unique_ptr<BackgroundStep>& abandoned) {
+        return abandoned->Finished();
+    });
+    const bool finished = m_prompts.AwaitStep(label, *step);
+    if (!finished && onCancel == OnCancel::Abandon) {
+        // Its thread ends in its own time; what it makes is never looked at.
+        m_abandoned.push_back(std::move(step));
+        return false;
+    }
+    try {
+        step->Wait();
+    } catch (const StepCancelled&) {
+        return false;
+    }
+    // A Cancel that came too late to stop the step: its work is done and
+    // counts, as if the user had not pressed it.
+    return true;
+}
 
 QString ProjectSession::ReportPath() const
 {
@@ -212,6 +337,12 @@ void ProjectSession::DataGridSelectCell()
     m_modelModified = true;
 }
 
+void ProjectSession::RestoreDatasetFromGrid(const ProjectDimensions& shape)
+{
+    m_dataset->Resize(shape.Sites, shape.Samples, shape.Analyses);
+    GridToDataset(m_grid, *m_dataset, QLocale(), m_typedValues.get());
+}
+
 void ProjectSession::TransferGridToDataset()
 {
     try {
@@ -234,25 +365,80 @@ void ProjectSession::RunButtonClick()
         m_prompts.Notice(QStringLiteral("Incomplete Dataset"));
         return;
     }
-    TransferGridToDataset();
+    // The analysis thread takes the model's dataset with it, so a cancelled
+    // run, whose thread may go on for a while, shares nothing with the
+    // session, and a large design is not held twice while it runs.
+    auto run = std::make_shared<AnalysisStep>();
+    const ProjectDimensions shape = {m_dataset->SiteCount(), m_dataset->SampleCount(),
+                                     m_dataset->AnalysisCount()};
+    run->Dataset = std::move(*m_dataset);
+    // Empty, not moved-from, while the run has it.
+    *m_dataset = NestedDataset();
+    try {
+        GridToDataset(m_grid, run->Dataset, QLocale(), run->Texts);
+    } catch (const CellConversionError& error) {
+        // What was read before the refused cell is the model's, as it always was.
+        *m_dataset = std::move(run->Dataset);
+        m_window.ShowGridCell(error.Column(), error.Row());
+        throw;
+    }
+    auto step = std::make_unique<BackgroundStep>([run, factor = m_outlierFactor,
+                                                  beta = m_beta](const BackgroundStep& running) {
+        if (running.CancelRequested())
+            return;
+        // The report's file is written once the run is back: a cancelled
+        // run leaves the old one as it was.
+        std::ostream nowhere(nullptr);
+        ResultsReport report;
+        report.OpenReport(nowhere);
+        // The values as typed are summed beside the analysis, which only
+        // reads the values too.
+        std::future<TypedValueSums> typed =
+            std::async(std::launch::async, [&run] { return TypedSums(run->Dataset, run->Texts); });
+        try {
+            run->Convergence =
+                RunAnalysis(run->Dataset, factor, beta, run->Results, report,
+                            [&run](const ChartSlice& slice) { run->Slices.push_back(slice); });
+        } catch (...) {
+            typed.wait();
+            throw;
+        }
+        run->Typed = typed.get();
+        if (!running.CancelRequested())
+            run->Precision = CheckPrecision(run->Dataset, run->Results, run->Typed);
+    });
+    if (!RunStep(QStringLiteral("Running the analysis"), std::move(step), OnCancel::Abandon)) {
+        // The grid is as it was when the run began: reading it again gives
+        // the model the dataset the run took, every value as the grid holds it.
+        RestoreDatasetFromGrid(shape);
+        return;
+    }
+
+    *m_dataset = std::move(run->Dataset);
+    *m_typedValues = std::move(run->Typed);
+    *m_results = std::move(run->Results);
+    const RobustConvergence convergence = run->Convergence;
     m_series.Clear();
     m_window.SetResultsText({});
-
-    RobustConvergence convergence;
+    bool reportOpened = false;
     bool reportWritten = false;
     {
-        // The report must not stay open when the analysis throws.
+        // The report must not stay open when writing it throws.
         struct CloseOnExit
         {
             ResultsReport& Report;
             ~CloseOnExit() { Report.CloseReport(); }
         } closeOnExit{*m_report};
 
-        reportWritten = m_report->OpenReport(ToPath(ReportPath()));
-        if (!reportWritten)
-            m_prompts.Notice(QStringLiteral("Cannot open results output file"));
-        convergence = RunAnalysis(*m_dataset, m_outlierFactor, m_beta, *m_results, *m_report,
-                                  [this](const ChartSlice& slice) { m_series.AddSlice(slice); });
+        reportOpened = m_report->OpenReport(ToPath(ReportPath()));
+        reportWritten = reportOpened;
+        for (const ChartSlice& slice : run->Slices)
+            m_series.AddSlice(slice);
+        m_report->WriteReportTables(*m_results);
+        m_report->CloseReport();
+        // The old record goes first: two copies of a large design at once
+        // would double the peak of every later Run.
+        m_lastRun.reset();
         m_lastRun = std::make_unique<RunRecord>(
             RunRecord{*m_dataset, m_outlierFactor, m_beta, ++m_runCount});
 
@@ -271,10 +457,12 @@ void ProjectSession::RunButtonClick()
     m_window.SetResultsText(shown ? *shown
                                   : QString::fromStdString(ResultsReport::Text(*m_results)));
 
-    // One notice at most, once the results are on screen and after any other
-    // notice of the run.
-    const QString notice = QString::fromStdString(
-        RunNotice(convergence, *m_results, CheckPrecision(*m_dataset, *m_results, *m_typedValues)));
+    // The notices wait until the results are on screen: the report's file
+    // first, then one notice at most of the run itself.
+    if (!reportOpened)
+        m_prompts.Notice(QStringLiteral("Cannot open results output file"));
+    const QString notice =
+        QString::fromStdString(RunNotice(convergence, *m_results, run->Precision));
     if (!notice.isEmpty())
         m_prompts.Notice(notice);
 }
@@ -374,6 +562,9 @@ void ProjectSession::SetProportionofOutliers1Click()
 void ProjectSession::ResetModel()
 {
     m_dataset->Resize(0, 0, 0);
+    // The old model's cells go at once: shaping would first put every one of
+    // them aside, only for StartNewModel to forget them.
+    m_grid.Discard();
     m_window.SetSpinnerPositions({2, 2, 2});
     RowEditChange();
     AnalysesEditChange();
@@ -461,13 +652,26 @@ void ProjectSession::ShowDataset(NestedDataset dataset)
     DatasetToGrid(*m_dataset, m_grid, QLocale());
 }
 
-void ProjectSession::WriteProject(const QString& path, NestedDataset& dataset)
+bool ProjectSession::WriteProject(const QString& path, NestedDataset& dataset)
 {
     BusyCursor busy;
-    if (const WriteStatus failed = WriteProjectFile(ToPath(path), dataset, m_acceptedShape))
+    WriteStatus failed;
+    const ProjectDimensions shape = m_acceptedShape;
+    auto step = std::make_unique<BackgroundStep>([&](const BackgroundStep& running) {
+        failed = WriteFileAtomically(ToPath(path), [&](std::ostream& out) {
+            WriteCancellably(out, running, [&](std::ostream& stream) {
+                WriteProjectFile(stream, dataset, shape);
+            });
+        });
+    });
+    if (!RunStep(QStringLiteral("Saving %1").arg(QFileInfo(path).fileName()), std::move(step),
+                 OnCancel::Wait))
+        return false;
+    if (failed)
         ThrowFileError(*failed);
     *m_dataset = std::move(dataset);
     m_modelModified = false;
+    return true;
 }
 
 void ProjectSession::WriteResultsText(const QString& path)
@@ -503,8 +707,7 @@ bool ProjectSession::SaveProject()
     if (m_projectFile.isEmpty())
         return SaveProjectAs();
     NestedDataset dataset = DatasetFromGrid();
-    WriteProject(m_projectFile, dataset);
-    return true;
+    return WriteProject(m_projectFile, dataset);
 }
 
 bool ProjectSession::SaveProjectAs()
@@ -515,22 +718,36 @@ bool ProjectSession::SaveProjectAs()
     // The name and the caption change only once the file is written, so a
     // refused cell or a failed write leaves the project as it was.
     NestedDataset dataset = DatasetFromGrid();
-    WriteProject(*path, dataset);
+    if (!WriteProject(*path, dataset))
+        return false;
     m_projectFile = *path;
     m_window.SetCaption(QStringLiteral("TULVE - ") + QFileInfo(*path).fileName());
     return true;
 }
 
-void ProjectSession::ReadProject(const QString& path)
+bool ProjectSession::ReadProject(const QString& path)
 {
     RefuseSpecialFile(path);
-    Expected<NestedDataset> read = ReadProjectFile(ToPath(path));
-    if (!read)
-        ThrowFileError(read.error());
+    // Shared with the reading thread, which a Cancel leaves to end alone.
+    auto read = std::make_shared<std::optional<Expected<NestedDataset>>>();
+    auto step = std::make_unique<BackgroundStep>(
+        [read, file = ToPath(path)](const BackgroundStep& running) {
+            if (!running.CancelRequested())
+                read->emplace(ReadProjectFile(file));
+        });
+    if (!RunStep(QStringLiteral("Opening %1").arg(QFileInfo(path).fileName()), std::move(step),
+                 OnCancel::Abandon))
+        return false;
+    if (!read->has_value())
+        return false;
+    Expected<NestedDataset>& project = **read;
+    if (!project)
+        ThrowFileError(project.error());
     ResetModel();
-    ShowDataset(std::move(read).value());
+    ShowDataset(std::move(project).value());
     m_projectFile = path;
     m_modelModified = false;
+    return true;
 }
 
 void ProjectSession::FileNewClick()
@@ -563,9 +780,8 @@ void ProjectSession::FileOpenClick()
         if (!OfferToSaveModel())
             return;
         const std::optional<QString> path = ChooseFile(FileCommand::Open, tab);
-        if (!path)
+        if (!path || !ReadProject(*path))
             return;
-        ReadProject(*path);
         m_window.SetCaption(QStringLiteral("TULVE - ") + QFileInfo(*path).fileName());
     } else if (tab == Page::Results) {
         // Only the results text is replaced: the data and the chart stay.
@@ -661,11 +877,28 @@ void ProjectSession::ToolsImportClick()
         return;
     RefuseSpecialFile(*path);
     const ProjectDimensions shape = m_acceptedShape;
-    Expected<NestedDataset> read =
-        ReadImportFile(ToPath(*path), shape.Sites, shape.Samples, shape.Analyses);
+    struct ImportStep
+    {
+        std::optional<Expected<NestedDataset>> Read;
+        long long Tokens = 0;
+    };
+    auto import = std::make_shared<ImportStep>();
+    auto step = std::make_unique<BackgroundStep>(
+        [import, shape, file = ToPath(*path)](const BackgroundStep& running) {
+            if (running.CancelRequested())
+                return;
+            import->Read.emplace(ReadImportFile(file, shape.Sites, shape.Samples, shape.Analyses));
+            if (!running.CancelRequested())
+                import->Tokens = CountFileTokens(file);
+        });
+    if (!RunStep(QStringLiteral("Importing %1").arg(QFileInfo(*path).fileName()), std::move(step),
+                 OnCancel::Abandon) ||
+        !import->Read)
+        return;
+    Expected<NestedDataset>& read = *import->Read;
     const long long perSite = 1 + static_cast<long long>(shape.Samples) * shape.Analyses;
     const long long due = perSite * shape.Sites;
-    const long long tokens = CountFileTokens(ToPath(*path));
+    const long long tokens = import->Tokens;
     if (!read) {
         // Dimensions on the Data tab larger than the file's are the common
         // mistake; the reader then stops at the first token out of place.
@@ -710,7 +943,17 @@ void ProjectSession::ToolsExportClick()
     if (!path)
         return;
     NestedDataset dataset = DatasetFromGrid();
-    if (const WriteStatus failed = WriteExportFile(ToPath(*path), dataset))
+    WriteStatus failed;
+    auto step = std::make_unique<BackgroundStep>([&](const BackgroundStep& running) {
+        failed = WriteFileAtomically(ToPath(*path), [&](std::ostream& out) {
+            WriteCancellably(out, running,
+                             [&](std::ostream& stream) { WriteExportFile(stream, dataset); });
+        });
+    });
+    if (!RunStep(QStringLiteral("Exporting %1").arg(QFileInfo(*path).fileName()), std::move(step),
+                 OnCancel::Wait))
+        return;
+    if (failed)
         ThrowFileError(*failed);
     *m_dataset = std::move(dataset);
     m_exportFile = *path;

@@ -9,11 +9,13 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QString>
 
 namespace tulve {
 
+class BackgroundStep;
 class DataGridModel;
 class NestedDataset;
 class TypedValueSums;
@@ -137,6 +139,17 @@ public:
     void ReleaseDataset() noexcept;
 
 private:
+    // What a Cancel does to a step still running: one that only reads is left
+    // to end alone, its results dropped; one that writes is waited for.
+    enum class OnCancel
+    {
+        Abandon,
+        Wait
+    };
+    // Runs `step` with the prompts' progress and Cancel. True when it did its
+    // work (rethrowing what it threw), false when the user cancelled it.
+    bool RunStep(const QString& label, std::unique_ptr<BackgroundStep> step, OnCancel onCancel);
+
     bool ResizeDatasetToSpinners();
     // Shapes the grid to the accepted shape and writes its header row.
     void ShapeGrid();
@@ -162,14 +175,19 @@ private:
     NestedDataset DatasetFromGrid();
     // Makes `dataset` the model, shaping spinners and grid to it, and shows it.
     void ShowDataset(NestedDataset dataset);
-    void WriteProject(const QString& path, NestedDataset& dataset);
+    // False when the user cancelled the writing; the file is then as it was.
+    bool WriteProject(const QString& path, NestedDataset& dataset);
     void WriteResultsText(const QString& path);
     void WriteChartBitmap(const QString& path);
-    void ReadProject(const QString& path);
+    // False when the user cancelled the reading; nothing has changed then.
+    bool ReadProject(const QString& path);
     // The grid-to-dataset transfer in the user's locale; a refused cell is
     // shown before the error goes on to the user. The values as their texts
     // read go to m_typedValues.
     void TransferGridToDataset();
+    // After a cancelled Run: the model's dataset of `shape`, which the run
+    // took, read again from the grid it was read from.
+    void RestoreDatasetFromGrid(const ProjectDimensions& shape);
     void LoadResultsText(const QString& path);
 
     Prompts& m_prompts;
@@ -203,6 +221,8 @@ private:
     QString m_importFile;
     QString m_exportFile;
     FileDialogs m_dialogs;
+    // Cancelled steps whose threads may still run; each owns what it uses.
+    std::vector<std::unique_ptr<BackgroundStep>> m_abandoned;
 };
 
 } // namespace tulve

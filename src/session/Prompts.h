@@ -1,5 +1,8 @@
 #pragma once
 
+#include "session/BackgroundStep.h"
+
+#include <chrono>
 #include <optional>
 
 #include <QColor>
@@ -71,6 +74,20 @@ public:
 
     virtual std::optional<QColor> Colour(const QColor& preset) = 0;
     virtual std::optional<QFont> Font(const QFont& preset) = 0;
+
+    // Starts `step` and returns true once it has finished. A step still
+    // running after half a second shows a progress dialog saying `label`,
+    // with Cancel, and the window keeps painting but takes no input; Cancel
+    // asks the step to stop and returns false at once, the step perhaps still
+    // running. This plain form just waits.
+    virtual bool AwaitStep(const QString& label, BackgroundStep& step)
+    {
+        static_cast<void>(label);
+        step.Start();
+        while (!step.WaitFor(std::chrono::seconds(1))) {
+        }
+        return true;
+    }
 };
 
 } // namespace tulve

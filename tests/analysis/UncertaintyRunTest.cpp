@@ -60,7 +60,7 @@ std::size_t WarningsNaming(const UncertaintyStatement& statement, const std::str
 {
     std::size_t count = 0;
     for (const std::string& warning : statement.Warnings)
-        count += warning.find(text) != std::string::npos ? 1 : 0;
+        count += warning.find(text) != std::string::npos ? 1u : 0u;
     return count;
 }
 
@@ -365,8 +365,8 @@ TEST(UncertaintyStatement, FewDegreesGiveTheFiguresWithAWarning)
             few += warning.rfind("Sampling: \u03bd_eff = ", 0) == 0 &&
                            warning.find("(classical): k and the t-based uncertainty rest on very "
                                         "few effective degrees of freedom.") != std::string::npos
-                       ? 1
-                       : 0;
+                       ? 1u
+                       : 0u;
         if (*l.DegreesOfFreedom >= 1 && *l.DegreesOfFreedom < 3) {
             sawFew = true;
             ASSERT_TRUE(l.CoverageFactor);

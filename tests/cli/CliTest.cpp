@@ -193,6 +193,34 @@ std::size_t Count(const std::string& text, const std::string& piece)
     return count;
 }
 
+TEST_F(Cli, JsonListsWhatTheRobustStagesPulledIn)
+{
+    const Outcome nitrate = Call("--format json '" TULVE_TEST_DATA_DIR "/nitrate-8x2x2.prj'");
+    EXPECT_EQ(nitrate.Status, 0) << nitrate.Err;
+    const std::string sampling = "{\"level\": \"Sampling\", \"site_row\": 3, \"site\": \"C\", ";
+    for (const std::string& piece : std::vector<std::string>{
+             "  \"robust_adjustments\": [\n    {\"level\": \"Analysis\", \"site_row\": 6, "
+             "\"site\": \"F\", \"sample\": 1, \"analysis\": 1, \"residual\": 254, ",
+             "\n    " + sampling +
+                 "\"sample\": 1, \"analysis\": null, \"residual\": 942, "
+                 "\"limit\": 338.26477, \"ratio\": 2.95372715588898},\n    " +
+                 sampling +
+                 "\"sample\": 2, \"analysis\": null, \"residual\": -942, \"limit\": -338.26477, ",
+             std::string("\n    {\"level\": \"Geochemical\", \"site_row\": 5, \"site\": \"E\", "
+                         "\"sample\": null, \"analysis\": null, "),
+             std::string("}\n  ],\n  \"precision_warning\""),
+         })
+        EXPECT_NE(nitrate.Out.find(piece), std::string::npos) << piece << "\n" << nitrate.Out;
+
+    EXPECT_NE(Call("--format json '" + kWorked + "'").Out.find("\"robust_adjustments\": [],\n"),
+              std::string::npos);
+    // With a factor of 0 every residual is beyond its limit of 0, and no
+    // ratio is finite.
+    const Outcome zero = Call("--format json --factor 0 '" + kWorked + "'");
+    EXPECT_NE(zero.Out.find("\"residual\": 0.5, \"limit\": 0, \"ratio\": null}"), std::string::npos)
+        << zero.Out;
+}
+
 TEST_F(Cli, LostDigitsGiveOneWarningLineAndStillSucceed)
 {
     const Outcome run = Call("'" + kNdSurvey + "'");
@@ -717,6 +745,77 @@ TEST_F(Cli, ChartIsTheSameWhateverTheShellLocale)
     }
     EXPECT_NE(charts[0].find("95.61 %"), std::string::npos);
     EXPECT_EQ(charts[0], charts[1]);
+}
+
+// The report goes to standard output unchanged; the plot is the same file
+// whatever the shell's locale.
+TEST_F(Cli, PlotIsWrittenBesidesTheUnchangedReport)
+{
+    const std::string nitrate = "'" TULVE_TEST_DATA_DIR "/nitrate-8x2x2.prj'";
+    const std::string report = Call(nitrate).Out;
+    struct Case
+    {
+        const char* file;
+        std::string signature;
+    };
+    const Case cases[] = {{"plot.png", "\x89PNG"}, {"plot.BMP", "BM"}, {"plot.svg", "<?xml"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto plot = m_dir / c.file;
+        const Outcome run = Call("--plot '" + plot.string() + "' " + nitrate);
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(run.Err, "");
+        EXPECT_EQ(run.Out, report);
+        EXPECT_EQ(ReadFile(plot).substr(0, c.signature.size()), c.signature);
+    }
+    std::string plots[2];
+    const char* locales[] = {"LC_ALL=C", "LC_ALL=de_DE.UTF-8"};
+    for (int i = 0; i < 2; ++i) {
+        const auto plot = m_dir / "plot.svg";
+        EXPECT_EQ(Call("--plot '" + plot.string() + "' " + nitrate, locales[i]).Status, 0);
+        plots[i] = ReadFile(plot);
+    }
+    EXPECT_NE(plots[0].find(">4000<"), std::string::npos) << "an axis label";
+    EXPECT_EQ(plots[0], plots[1]);
+
+    const Outcome gif = Call("--plot plot.gif " + nitrate);
+    EXPECT_EQ(gif.Status, 2);
+    EXPECT_EQ(gif.Err, "tulve-cli: --plot writes .bmp, .png or .svg files, not \"plot.gif\"\n"
+                       "Try 'tulve-cli --help' for more information.\n");
+    const Outcome lost =
+        Call("--plot '" + (m_dir / "no-folder" / "p.svg").string() + "' " + nitrate);
+    EXPECT_EQ(lost.Status, 1);
+    EXPECT_EQ(lost.Out, "");
+    EXPECT_NE(lost.Err.find("No such file or directory"), std::string::npos) << lost.Err;
+}
+
+TEST_F(Cli, SpreadPlotAndTrendSayWhetherTheSpreadIsProportional)
+{
+    const std::string copper = "'" TULVE_EXAMPLES_DIR "/soil-copper-40x2x2.prj'";
+    const auto plot = m_dir / "spread.svg";
+    const Outcome run = Call("--spread-plot '" + plot.string() + "' " + copper);
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, Call(copper).Out);
+    const std::string svg = ReadFile(plot);
+    EXPECT_NE(svg.find("Verdict: the spread grows in proportion"), std::string::npos);
+    EXPECT_NE(svg.find("Sampling: slope 0.2594 [0.09007, 0.4286]"), std::string::npos);
+
+    const Outcome json = Call("--format json --uncertainty --bootstrap 0 " + copper);
+    EXPECT_EQ(json.Status, 0) << json.Err;
+    EXPECT_NE(json.Out.find("    \"spread_trend\": {\n      \"sampling\": {\"slope\": 0.2593567"),
+              std::string::npos)
+        << json.Out;
+    EXPECT_NE(json.Out.find("\"verdict\": \"the spread grows in proportion to concentration: "
+                            "the uncertainty factor F_U of the log-scale statement describes it "
+                            "better\"\n    }\n  }\n}\n"),
+              std::string::npos)
+        << json.Out;
+    const Outcome nitrate = Call("--format json --uncertainty --bootstrap 0 '" TULVE_TEST_DATA_DIR
+                                 "/nitrate-8x2x2.prj'");
+    EXPECT_NE(nitrate.Out.find("\"positive_data\": true,\n      \"verdict\": null\n"),
+              std::string::npos);
+    EXPECT_EQ(Call("--format json " + copper).Out.find("spread_trend"), std::string::npos)
+        << "only with the statement";
 }
 
 TEST_F(Cli, UnwritableChartExitsOneAndKeepsWhatWasThere)

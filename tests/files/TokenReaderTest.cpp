@@ -102,8 +102,8 @@ std::string Widened(const std::string& text, int width, bool bigEndian, bool mar
     };
     if (mark)
         put(0xFEFF);
-    for (unsigned char c : text)
-        put(c);
+    for (const char c : text)
+        put(static_cast<unsigned char>(c));
     return out;
 }
 

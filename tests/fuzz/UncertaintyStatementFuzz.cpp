@@ -47,13 +47,17 @@ void Check(const tulve::UncertaintyStatement& statement)
                                        interval.Lower <= interval.Upper);
         }
     }
-    // The classical intervals hold their estimate, up to its float rounding.
-    for (const tulve::LevelStatement& l : statement.Classical.Levels) {
-        const tulve::StatementInterval& interval = l.Intervals.front();
-        const double slack = 1e-6 * l.StandardDeviation;
-        if (interval.Defined)
-            TULVE_FUZZ_REQUIRE(interval.Lower - slack <= l.StandardDeviation &&
-                               l.StandardDeviation <= interval.Upper + slack);
+    // Every interval shown holds its estimate, up to the estimate's float
+    // rounding: the classical ones by their construction, the bootstrap's
+    // because limits that do not are withheld.
+    for (const tulve::BlockStatement* block : {&statement.Classical, &statement.Robust}) {
+        for (const tulve::LevelStatement& l : block->Levels) {
+            const double slack = 1e-6 * l.StandardDeviation;
+            for (const tulve::StatementInterval& interval : l.Intervals)
+                if (interval.Defined)
+                    TULVE_FUZZ_REQUIRE(interval.Lower - slack <= l.StandardDeviation &&
+                                       l.StandardDeviation <= interval.Upper + slack);
+        }
     }
     for (const std::string& warning : statement.Warnings)
         TULVE_FUZZ_REQUIRE(!warning.empty() && warning.find('\n') == std::string::npos);

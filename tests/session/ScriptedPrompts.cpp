@@ -13,6 +13,8 @@ QString PromptKindName(PromptKind kind)
         return QStringLiteral("question");
     case PromptKind::Error:
         return QStringLiteral("error");
+    case PromptKind::Progress:
+        return QStringLiteral("progress");
     case PromptKind::OpenFile:
         return QStringLiteral("open file dialog");
     case PromptKind::SaveFile:
@@ -82,6 +84,22 @@ void ScriptedPrompts::AnswerFont(std::optional<QFont> font)
     Answer answer(PromptKind::Font, font.has_value());
     answer.Font = font.value_or(QFont());
     Script(std::move(answer));
+}
+
+void ScriptedPrompts::CancelStep()
+{
+    Script(Answer(PromptKind::Progress, false));
+}
+
+bool ScriptedPrompts::AwaitStep(const QString& label, BackgroundStep& step)
+{
+    m_steps << label;
+    if (m_script.empty() || m_script.front().Kind != PromptKind::Progress)
+        return Prompts::AwaitStep(label, step);
+    Take(AskedPrompt(PromptKind::Progress, label));
+    step.Cancel();
+    step.Start();
+    return false;
 }
 
 QStringList ScriptedPrompts::Problems() const

@@ -28,7 +28,8 @@ enum class PromptKind
     Font,
     Print,
     PrintSetup,
-    Modal
+    Modal,
+    Progress
 };
 
 // One prompt as the window asked it. Text is the message, the question or the
@@ -75,11 +76,17 @@ public:
     void AnswerInputQuery(std::optional<QString> text);
     void AnswerColour(std::optional<QColor> colour);
     void AnswerFont(std::optional<QFont> font);
+    // The user presses Cancel on the progress of the next step, before it
+    // does any of its work. Steps without such an answer run to their end
+    // and are not prompts: they are only listed in Steps().
+    void CancelStep();
 
     const QList<AskedPrompt>& Asked() const { return m_asked; }
     // The last prompt asked; a test that expected one checks Asked() is not empty.
     const AskedPrompt& Last() const { return m_asked.constLast(); }
     void ClearAsked() { m_asked.clear(); }
+    // The labels of every step awaited, cancelled or not.
+    const QStringList& Steps() const { return m_steps; }
 
     // Unexpected prompts and unused answers, one line each; empty when the
     // script and the window agreed.
@@ -95,6 +102,7 @@ public:
                                       const QString& text) override;
     std::optional<QColor> Colour(const QColor& preset) override;
     std::optional<QFont> Font(const QFont& preset) override;
+    bool AwaitStep(const QString& label, BackgroundStep& step) override;
 
 protected:
     // `choose` stands for what the user sets in a print dialog (a printer, a
@@ -125,6 +133,7 @@ private:
     std::deque<Answer> m_script;
     QList<AskedPrompt> m_asked;
     QStringList m_unexpected;
+    QStringList m_steps;
 };
 
 // A readable name for messages about prompts.

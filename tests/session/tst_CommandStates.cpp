@@ -39,7 +39,8 @@ const QStringList kWorkingAlways = {"FileNew",
                                     "HelpButton",
                                     "ToolBar2Separators",
                                     "SetProportionofOutliers1",
-                                    "ToolsUncertaintyStatement"};
+                                    "ToolsUncertaintyStatement",
+                                    "ToolsDataPlot"};
 const QStringList kOpen = {"FileOpen", "FileOpenButton"};
 const QStringList kRun = {"RunRun", "RunButton"};
 const QStringList kPrint = {"FilePrint", "FilePrintSetup", "FilePrintButton"};

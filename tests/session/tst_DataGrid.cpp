@@ -1,14 +1,20 @@
 // The Data tab's cell model and the transfers between grid and dataset.
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "dataset/NestedDataset.h"
+#include "dataset/TypedValueSums.h"
 #include "files/ProjectFile.h"
 #include "session/DataGridModel.h"
 #include "session/GridTransfer.h"
@@ -62,6 +68,13 @@ private Q_SLOTS:
     void DatasetToGridWritesOnlyTheDatasetsCells();
     void SevenDigitValuesSurviveTheGridAndTheFiles_data();
     void SevenDigitValuesSurviveTheGridAndTheFiles();
+
+    void TypedTextsReadBackAsTyped_data();
+    void TypedTextsReadBackAsTyped();
+    void ALocaleOfOtherSeparatorsKeepsEveryText();
+    void DatasetValuesComeBackBitForBit();
+    void SitesCutOffComeBackThroughOtherLayouts();
+    void ValuesAsTypedSumAlikeEitherWay();
 };
 
 void TestDataGrid::initTestCase()
@@ -433,6 +446,190 @@ void TestDataGrid::SevenDigitValuesSurviveTheGridAndTheFiles()
     std::string expected = original.str();
     expected.replace(expected.find("0.5126640"), 9, "0.512664");
     QCOMPARE(written.str(), expected);
+}
+
+void TestDataGrid::TypedTextsReadBackAsTyped_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("number");
+    QTest::addColumn<float>("value");
+
+    QTest::addRow("figure") << "12.5" << true << 12.5f;
+    QTest::addRow("whole") << "1000" << true << 1000.0f;
+    QTest::addRow("negative zero") << "-0" << false << -0.0f;
+    QTest::addRow("seven digits") << "0.5126125" << true << 0.5126125f;
+    QTest::addRow("exponent figure") << "1.5E-005" << true << 1.5e-5f;
+    QTest::addRow("trailing zero") << "12.50" << false << 12.5f;
+    QTest::addRow("short exponent") << "1e3" << false << 1000.0f;
+    QTest::addRow("leading blank") << " 5" << false << 5.0f;
+    QTest::addRow("more digits than a float") << "0.1000000001" << false << 0.1f;
+    QTest::addRow("word") << "abc" << false << 0.0f;
+    QTest::addRow("infinity's figure") << "INF" << false << 0.0f;
+}
+
+// Only a text that is the grid's own figure of a number is held as the number;
+// every text, held either way, reads back as typed and transfers as before.
+void TestDataGrid::TypedTextsReadBackAsTyped()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, number);
+    QFETCH(float, value);
+
+    DataGridModel grid;
+    Fill(grid, kWorkedExample);
+    const std::uint64_t before = grid.Generation();
+    grid.SetCell(3, 2, text);
+    QCOMPARE(grid.Cell(3, 2), text);
+    QCOMPARE(grid.data(grid.IndexOfCell(3, 2)).toString(), text);
+    QCOMPARE(grid.CellNumber(3, 2).has_value(), number);
+    QVERIFY(grid.Generation() != before);
+    const std::uint64_t typed = grid.Generation();
+    grid.SetCell(3, 2, text);
+    QCOMPARE(grid.Generation(), typed);
+
+    NestedDataset dataset;
+    dataset.Resize(2, 2, 2);
+    const bool readable = text != "abc" && text != "INF";
+    if (!readable) {
+        QVERIFY_THROWS_EXCEPTION(CellConversionError,
+                                 tulve::GridToDataset(grid, dataset, QLocale()));
+        return;
+    }
+    tulve::GridToDataset(grid, dataset, QLocale());
+    QCOMPARE(std::bit_cast<std::uint32_t>(dataset.Value(1, 1, 0)),
+             std::bit_cast<std::uint32_t>(value));
+}
+
+// The cells were typed in one locale; under another they still hold what was
+// typed, and read in the new one as its texts read there.
+void TestDataGrid::ALocaleOfOtherSeparatorsKeepsEveryText()
+{
+    const QLocale german(QLocale::German, QLocale::Germany);
+    DataGridModel grid;
+    Fill(grid, kWorkedExample);
+    grid.SetCell(1, 1, QStringLiteral("10.5"));
+    grid.SetCell(2, 2, QStringLiteral("2.25"));
+    grid.Reshape(2, 2, 1); // 2.25 goes aside
+
+    grid.SetLocale(german);
+    QCOMPARE(grid.Cell(1, 1), QStringLiteral("10.5"));
+    QCOMPARE(grid.Cell(1, 2), QStringLiteral("20"));
+    QVERIFY(grid.CellNumber(1, 2).has_value());
+    grid.Reshape(2, 2, 2);
+    QCOMPARE(grid.Cell(2, 2), QStringLiteral("2.25"));
+
+    NestedDataset dataset;
+    dataset.Resize(2, 2, 2);
+    try {
+        tulve::GridToDataset(grid, dataset, german);
+        QFAIL("a full stop was read as a German decimal separator");
+    } catch (const CellConversionError& error) {
+        QCOMPARE(error.Column(), 1);
+        QCOMPARE(error.Row(), 1);
+    }
+    grid.SetCell(1, 1, QStringLiteral("10,5"));
+    QVERIFY(grid.CellNumber(1, 1).has_value());
+    grid.SetCell(2, 2, QStringLiteral("2,25"));
+    tulve::GridToDataset(grid, dataset, german);
+    QCOMPARE(dataset.Value(0, 0, 0), 10.5f);
+    QCOMPARE(dataset.Value(1, 0, 1), 2.25f);
+}
+
+// Values from a file are held as numbers; every finite float, the smallest
+// and the largest included, returns exactly, and what no cell can hold as a
+// number is shown as its text and refused at the next transfer.
+void TestDataGrid::DatasetValuesComeBackBitForBit()
+{
+    const std::vector<float> values = {0.1f,
+                                       -0.0f,
+                                       std::numeric_limits<float>::denorm_min(),
+                                       std::numeric_limits<float>::max(),
+                                       -std::numeric_limits<float>::max(),
+                                       1023.99994f,
+                                       std::nextafter(1.0f, 2.0f),
+                                       123456784.0f};
+    NestedDataset dataset;
+    dataset.Resize(static_cast<int>(values.size()), 1, 1);
+    for (std::size_t site = 0; site < values.size(); ++site)
+        dataset.SetValue(static_cast<int>(site), 0, 0, values[site]);
+    DataGridModel grid;
+    grid.Reshape(dataset.SiteCount(), 1, 1);
+    tulve::DatasetToGrid(dataset, grid, QLocale());
+    NestedDataset back;
+    back.Resize(dataset.SiteCount(), 1, 1);
+    tulve::GridToDataset(grid, back, QLocale());
+    for (std::size_t site = 0; site < values.size(); ++site) {
+        const int row = static_cast<int>(site) + 1;
+        QCOMPARE(grid.Cell(1, row), tulve::GridFigure(values[site], QLocale()));
+        QCOMPARE(std::bit_cast<std::uint32_t>(back.Value(row - 1, 0, 0)),
+                 std::bit_cast<std::uint32_t>(values[site]));
+    }
+
+    dataset.SetValue(2, 0, 0, std::numeric_limits<float>::quiet_NaN());
+    dataset.SetValue(3, 0, 0, -std::numeric_limits<float>::infinity());
+    tulve::DatasetToGrid(dataset, grid, QLocale());
+    QCOMPARE(grid.Cell(1, 3), QStringLiteral("NAN"));
+    QCOMPARE(grid.Cell(1, 4), QStringLiteral("-INF"));
+    QVERIFY(!grid.CellEmpty(1, 3));
+    QVERIFY_THROWS_EXCEPTION(CellConversionError, tulve::GridToDataset(grid, back, QLocale()));
+}
+
+// Site rows cut off are kept aside whole; a relayout while they are away, and
+// their return into a layout that has no place for some of their cells, still
+// brings every text back to its sample and analysis in the end.
+void TestDataGrid::SitesCutOffComeBackThroughOtherLayouts()
+{
+    const QList<QStringList> rows = {
+        {"Site Ref.", "     1", "     2", "     3", "     4"},
+        {"S1", "10", "11", "12", "13"},
+        {"S2", "20", "21.50", "22", "23"},
+        {"S3", "", "31", "abc", "33"},
+    };
+    DataGridModel grid;
+    Fill(grid, rows);
+    grid.Reshape(1, 2, 2);
+    QVERIFY(grid.HasCellsAside());
+    grid.Reshape(1, 3, 1);
+    grid.Reshape(3, 3, 1);
+    // Analysis 1 of sample 1 and 2 of site 3: "abc" and nothing.
+    QCOMPARE(grid.Cell(2, 3), QStringLiteral("abc"));
+    QCOMPARE(grid.Cell(1, 3), QString());
+    QCOMPARE(grid.Cell(3, 3), QString());
+    QCOMPARE(grid.Cell(0, 2), QStringLiteral("S2"));
+    grid.Reshape(3, 2, 2);
+    for (int row = 1; row < rows.size(); ++row)
+        for (int column = 0; column < rows[row].size(); ++column)
+            QCOMPARE(grid.Cell(column, row), rows[row][column]);
+    QVERIFY(!grid.HasCellsAside());
+}
+
+// The values as typed, summed while the grid is read or later from the few
+// texts that differ from their floats' decimals: the same sums to the bit.
+void TestDataGrid::ValuesAsTypedSumAlikeEitherWay()
+{
+    DataGridModel grid;
+    Fill(grid, {{"Site Ref.", "     1", "     2", "     3", "     4"},
+                {"S1", "1000000001", "1000000003", "10.50", "0.1"},
+                {"S2", "1e3", "21", "22.25", "1000000007"}});
+    NestedDataset summed;
+    summed.Resize(2, 2, 2);
+    tulve::TypedValueSums typed;
+    tulve::GridToDataset(grid, summed, QLocale(), &typed);
+
+    NestedDataset later;
+    later.Resize(2, 2, 2);
+    std::vector<tulve::TypedText> texts;
+    tulve::GridToDataset(grid, later, QLocale(), texts);
+    QVERIFY(later == summed);
+    const std::vector<tulve::TypedText> expected = {
+        {0, 1000000001.0}, {1, 1000000003.0}, {2, 10.5}, {4, 1000.0}, {7, 1000000007.0}};
+    QVERIFY(texts == expected);
+    const tulve::TypedValueSums sums = tulve::TypedSums(later, texts);
+    QVERIFY(sums.Complete());
+    QVERIFY(sums.SampleMeans() == typed.SampleMeans());
+    QCOMPARE(std::bit_cast<std::uint64_t>(sums.WithinSampleSumOfSquares()),
+             std::bit_cast<std::uint64_t>(typed.WithinSampleSumOfSquares()));
+    QCOMPARE(sums.LargestMagnitude(), 1000000007.0);
 }
 
 QTEST_GUILESS_MAIN(TestDataGrid)

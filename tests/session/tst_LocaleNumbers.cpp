@@ -12,6 +12,7 @@
 using tulve::FitsSingle;
 using tulve::FloatToStr;
 using tulve::GridFigure;
+using tulve::LocaleNumbers;
 using tulve::ReadLocaleNumber;
 
 class TestLocaleNumbers : public QObject
@@ -21,6 +22,7 @@ class TestLocaleNumbers : public QObject
 private Q_SLOTS:
     void ReadsTheLocalesNumbersOnly_data();
     void ReadsTheLocalesNumbersOnly();
+    void ReaderAgreesWithTheLocalesOwnReading();
     void SinglePrecisionLimitIsWhereStoringOverflows_data();
     void SinglePrecisionLimitIsWhereStoringOverflows();
     void FloatToStrIsGeneralFormatWithShortExponent_data();
@@ -91,6 +93,77 @@ void TestLocaleNumbers::ReadsTheLocalesNumbersOnly()
     QCOMPARE(number.has_value(), accepted);
     if (accepted)
         QVERIFY2(*number == value, qPrintable(QString::number(*number, 'g', 17)));
+}
+
+// The scan takes plain numbers past QLocale; whatever it accepts and the
+// value it gives must be QLocale's, in locales of every kind of separator.
+void TestLocaleNumbers::ReaderAgreesWithTheLocalesOwnReading()
+{
+    const QStringList locales = {"C",     "en_US", "de_DE", "fr_FR", "de_CH",
+                                 "sv_SE", "fa_IR", "ar_EG", "hi_IN", "pt_BR"};
+    QStringList texts = {"0",
+                         "007",
+                         "-0",
+                         "+12",
+                         "12.5",
+                         "12,5",
+                         "1.000",
+                         "1,000",
+                         "1 000",
+                         "1.000,5",
+                         "1,000.5",
+                         ".5",
+                         "5.",
+                         ",5",
+                         "5,",
+                         "1e5",
+                         "1E+05",
+                         "1e-5",
+                         "1,5e3",
+                         "1.5e3",
+                         "1e",
+                         "e5",
+                         "--1",
+                         "-+1",
+                         "1e400",
+                         "1e-400",
+                         "1e-310",
+                         " 4.25 ",
+                         "\t-3,5\n",
+                         "4 .25",
+                         "nan",
+                         "inf",
+                         "-",
+                         "",
+                         "  ",
+                         "12.5.1",
+                         "1234567890123456789012345",
+                         "0x10",
+                         "1'000",
+                         "12\u00a0500",
+                         "\u2212"
+                         "5",
+                         "\u0661\u0662",
+                         "12.50000000000000000000000000000000000000000000000000000000000001"};
+    for (const QString& name : locales) {
+        QLocale strict(name);
+        strict.setNumberOptions(strict.numberOptions() | QLocale::RejectGroupSeparator);
+        const LocaleNumbers reader{QLocale(name)};
+        QStringList all = texts;
+        // The locale's own figures too, in case a separator is none of the above.
+        all << strict.toString(-1234.5, 'f', 1) << strict.toString(1.5e-7, 'e', 3)
+            << GridFigure(0.5126125f, strict) << GridFigure(-1.5e-5f, strict);
+        for (const QString& text : all) {
+            bool ok = false;
+            const double expected = strict.toDouble(text.trimmed(), &ok);
+            const bool accepted = ok && std::isfinite(expected);
+            const std::optional<double> read = reader.Read(text);
+            const QString where = name + QStringLiteral(": '") + text + QLatin1Char('\'');
+            QVERIFY2(read.has_value() == accepted, qPrintable(where));
+            if (accepted)
+                QVERIFY2(*read == expected, qPrintable(where));
+        }
+    }
 }
 
 void TestLocaleNumbers::SinglePrecisionLimitIsWhereStoringOverflows_data()

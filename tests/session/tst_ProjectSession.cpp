@@ -14,11 +14,13 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QLocale>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,6 +32,7 @@
 #include "dataset/NestedDataset.h"
 #include "session/CommandStates.h"
 #include "session/DataGridModel.h"
+#include "session/GridTransfer.h"
 #include "session/ProjectSession.h"
 #include "session/RunGuarded.h"
 #include "session/SessionWindow.h"
@@ -244,6 +247,8 @@ private Q_SLOTS:
     void FailedSaveKeepsCloseFromClosing();
     void NewModelEndsTheLastRun_data();
     void NewModelEndsTheLastRun();
+    void CancelledStepLeavesEverythingAsItWas_data();
+    void CancelledStepLeavesEverythingAsItWas();
     void RunChargesTheGridTextsStorageRounding();
     void RunWarnsOfOverflowAndNotOfEqualValues();
 };
@@ -998,6 +1003,147 @@ void TestProjectSession::NewModelEndsTheLastRun()
     QVERIFY(f.Run(command));
     QVERIFY(f.Session->LastRun() == nullptr);
     QCOMPARE(f.Prompts.Problems(), QStringList());
+}
+
+// Every file of the working folder with its bytes, hidden ones included: a
+// cancelled save leaves no temporary file behind.
+QMap<QString, QByteArray> FolderContents(const QString& folder)
+{
+    QMap<QString, QByteArray> contents;
+    QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        contents.insert(QDir(folder).relativeFilePath(path), ReadFile(path));
+    }
+    return contents;
+}
+
+enum class LongCommand
+{
+    Open,
+    OpenAfterSaving,
+    Save,
+    SaveAs,
+    SaveAsOverTheProject,
+    Export,
+    Import,
+    Run
+};
+
+void TestProjectSession::CancelledStepLeavesEverythingAsItWas_data()
+{
+    QTest::addColumn<LongCommand>("command");
+    QTest::addColumn<QString>("label");
+    QTest::addRow("open") << LongCommand::Open << "Opening other.prj";
+    QTest::addRow("open, the model saved first")
+        << LongCommand::OpenAfterSaving << "Saving survey1.prj";
+    QTest::addRow("save") << LongCommand::Save << "Saving survey1.prj";
+    QTest::addRow("save as") << LongCommand::SaveAs << "Saving new.prj";
+    QTest::addRow("save as over the project")
+        << LongCommand::SaveAsOverTheProject << "Saving survey1.prj";
+    QTest::addRow("export") << LongCommand::Export << "Exporting survey.txt";
+    QTest::addRow("import") << LongCommand::Import << "Importing survey.txt";
+    QTest::addRow("run") << LongCommand::Run << "Running the analysis";
+}
+
+// Cancel on a step's progress: the grid, the dataset, the files, the names,
+// the caption, ModelModified and the last run's results stay as they were.
+void TestProjectSession::CancelledStepLeavesEverythingAsItWas()
+{
+    QFETCH(LongCommand, command);
+    QFETCH(QString, label);
+    SessionFixture f;
+    f.Type(kSurvey);
+    f.Prompts.AnswerSaveFile(f.Path("Projects/survey1.prj"));
+    QVERIFY(f.Run(&ProjectSession::FileSaveClick));
+    QVERIFY(f.Run(&ProjectSession::RunButtonClick));
+    f.Window.SetActivePage(Page::Data);
+    WriteFile(f.Path("Projects/other.prj"), "2\n2\n2\nA 1 2 3 4 \nB 5 6 7 8 \n");
+    WriteFile(f.Path("survey.txt"), "A 1 2 3 4\nB 5 6 7 8\n");
+    f.Type({{"S1", "10.5"}});
+
+    const QList<QStringList> rows = f.Rows();
+    const tulve::NestedDataset dataset = f.Session->Dataset();
+    const QMap<QString, QByteArray> files = FolderContents(f.Dir.path());
+    const QString caption = f.Window.Caption;
+    const QString results = f.Window.Text;
+    const std::size_t slices = f.Series->Slices().size();
+    const long long run = f.Session->LastRun()->Number;
+    QVERIFY(f.Session->ModelModified());
+
+    f.Prompts.ClearAsked();
+    switch (command) {
+    case LongCommand::Open:
+        f.Prompts.AnswerQuestion(false);
+        f.Prompts.AnswerOpenFile(f.Path("Projects/other.prj"));
+        f.Prompts.CancelStep();
+        QVERIFY(f.Run(&ProjectSession::FileOpenClick));
+        break;
+    case LongCommand::OpenAfterSaving:
+        // The save that Yes asked for is cancelled: so is the Open.
+        f.Prompts.AnswerQuestion(true);
+        f.Prompts.CancelStep();
+        QVERIFY(f.Run(&ProjectSession::FileOpenClick));
+        break;
+    case LongCommand::Save:
+        f.Prompts.CancelStep();
+        QVERIFY(f.Run(&ProjectSession::FileSaveClick));
+        break;
+    case LongCommand::SaveAs:
+        f.Prompts.AnswerSaveFile(f.Path("Projects/new.prj"));
+        f.Prompts.CancelStep();
+        QVERIFY(f.Run(&ProjectSession::FileSaveAsClick));
+        break;
+    case LongCommand::SaveAsOverTheProject:
+        f.Prompts.AnswerSaveFile(f.Path("Projects/survey1.prj"));
+        f.Prompts.CancelStep();
+        QVERIFY(f.Run(&ProjectSession::FileSaveAsClick));
+        break;
+    case LongCommand::Export:
+        f.Prompts.AnswerSaveFile(f.Path("survey.txt"));
+        f.Prompts.CancelStep();
+        QVERIFY(f.Run(&ProjectSession::ToolsExportClick));
+        break;
+    case LongCommand::Import:
+        f.Prompts.AnswerOpenFile(f.Path("survey.txt"));
+        f.Prompts.CancelStep();
+        QVERIFY(f.Run(&ProjectSession::ToolsImportClick));
+        break;
+    case LongCommand::Run:
+        f.Prompts.CancelStep();
+        QVERIFY(f.Run(&ProjectSession::RunButtonClick));
+        break;
+    }
+
+    QCOMPARE(f.Prompts.Steps().constLast(), label);
+    QCOMPARE(f.Prompts.Last().Kind, PromptKind::Progress);
+    QCOMPARE(f.Rows(), rows);
+    if (command == LongCommand::Run) {
+        // A Run reads the grid into the model's dataset as it starts; a
+        // cancelled one leaves it so.
+        tulve::NestedDataset read;
+        read.Resize(2, 2, 2);
+        tulve::GridToDataset(f.Grid, read, QLocale());
+        QVERIFY(f.Session->Dataset() == read);
+    } else {
+        QVERIFY(f.Session->Dataset() == dataset);
+    }
+    QCOMPARE(FolderContents(f.Dir.path()), files);
+    QCOMPARE(f.Window.Caption, caption);
+    QCOMPARE(f.Window.Text, results);
+    QCOMPARE(f.Series->Slices().size(), slices);
+    QCOMPARE(f.Session->LastRun()->Number, run);
+    QCOMPARE(f.Session->ProjectFile(), f.Path("Projects/survey1.prj"));
+    QVERIFY(f.Session->ImportFile().isEmpty());
+    QVERIFY(f.Session->ExportFile().isEmpty());
+    QVERIFY(f.Session->ModelModified());
+    QCOMPARE(f.Prompts.Problems(), QStringList());
+
+    // Nothing of the cancelled step lingers: the same command goes through.
+    QVERIFY(f.Run(&ProjectSession::FileSaveClick));
+    QVERIFY(!f.Session->ModelModified());
+    QVERIFY(ReadFile(f.Path("Projects/survey1.prj")).contains("S1 10.5 10.4"));
 }
 
 // The precision check reads the grid's texts, not the floats they are stored
