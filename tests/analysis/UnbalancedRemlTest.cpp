@@ -118,7 +118,10 @@ TEST(UnbalancedReml, BalancedDesignWithPositiveComponentsGivesTheAnovaEstimates)
     for (std::size_t level : {kG, kS, kA}) {
         SCOPED_TRACE(level);
         ASSERT_GT(anova.Component[level], 0.0);
-        EXPECT_NEAR(reml.Variance[level], anova.Component[level], 1e-7 * anova.Component[level]);
+        // The search stops within about 1e-6 of the maximum, on one side or the
+        // other as the platform's exp and log round (Windows' differ from
+        // glibc's); that is still far inside the 5 significant digits promised.
+        EXPECT_NEAR(reml.Variance[level], anova.Component[level], 2e-6 * anova.Component[level]);
     }
     EXPECT_DOUBLE_EQ(reml.Mean, anova.Mean);
 }
