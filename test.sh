@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds TULVE and runs every test: first a normal
-# build, then one under AddressSanitizer and UndefinedBehaviorSanitizer.
-#   ./test.sh            everything
-#   ./test.sh --quick    the normal build only
-#   ./test.sh --windows  everything, then the core and tulve-cli cross-built for
-#                        Windows and tested under Wine
+# build, then one under AddressSanitizer and UndefinedBehaviorSanitizer, then
+# the core and tulve-cli cross-built for Windows and tested under Wine.
+#   ./test.sh               everything
+#   ./test.sh --quick       the normal build only
+#   ./test.sh --no-windows  everything but the Windows build
 set -euo pipefail
 cd "$(dirname "$0")"
-windows=false
-[[ " $* " == *" --windows "* ]] && windows=true
+windows=true
+[[ " $* " == *" --quick "* || " $* " == *" --no-windows "* ]] && windows=false
 if $windows; then
   scripts/install-deps.sh --with-windows-tools
 else

@@ -21,7 +21,7 @@ for option in "$@"; do
     # lintian checks the Debian package that `cpack -G DEB` builds.
     --with-package-tools) packages+=(lintian) ;;
     # The MinGW-w64 cross compiler, Wine to run what it builds, and GoogleTest's
-    # sources to build the tests for Windows (./test.sh --windows).
+    # sources to build the tests for Windows (./test.sh).
     --with-windows-tools) packages+=(g++-mingw-w64-x86-64-posix wine64 googletest zip) ;;
   esac
 done

@@ -351,8 +351,11 @@ RobustConvergence ComputeRobustAnova(NestedDataset& dataset, const AnovaFigures&
     const int sites = dataset.SiteCount();
     const int samples = dataset.SampleCount();
     const int analyses = dataset.AnalysisCount();
-    const std::size_t sampleCount = static_cast<std::size_t>(sites) * samples;
-    const std::size_t valueCount = sampleCount * analyses;
+    // Unsigned as the arrays take them.
+    const std::size_t perSample = static_cast<std::size_t>(analyses);
+    const std::size_t sampleCount =
+        static_cast<std::size_t>(sites) * static_cast<std::size_t>(samples);
+    const std::size_t valueCount = sampleCount * perSample;
     AnalysisWorkArrays& work = dataset.WorkArrays();
     const float* x = dataset.Values().data();
     float* m = work.SampleMeans.data();
@@ -377,9 +380,9 @@ RobustConvergence ComputeRobustAnova(NestedDataset& dataset, const AnovaFigures&
     {
         median.resize(valueCount);
         for (std::size_t p = 0; p < sampleCount; ++p)
-            for (int k = 0; k < analyses; ++k)
-                median[p * analyses + k] =
-                    Store(std::fabs(static_cast<double>(x[p * analyses + k]) - m[p]));
+            for (std::size_t k = 0; k < perSample; ++k)
+                median[p * perSample + k] =
+                    Store(std::fabs(static_cast<double>(x[p * perSample + k]) - m[p]));
         sigma = Store(MedianOfMagnitudes(median));
         if (!(sigma > 0))
             sigma = StoredRoot(classical.MeanSquare[A]);
@@ -398,13 +401,13 @@ RobustConvergence ComputeRobustAnova(NestedDataset& dataset, const AnovaFigures&
     {
         median.resize(static_cast<std::size_t>(samples));
         for (int i = 0; i < sites; ++i) {
-            std::copy_n(m + static_cast<std::size_t>(i) * samples, samples, median.begin());
+            std::copy_n(m + std::ptrdiff_t{i} * samples, samples, median.begin());
             s[i] = Store(Median(median));
         }
         median.resize(sampleCount);
         for (int i = 0; i < sites; ++i)
             for (int j = 0; j < samples; ++j)
-                median[i * samples + j] =
+                median[static_cast<std::size_t>(i * samples + j)] =
                     Store(std::fabs(static_cast<double>(m[i * samples + j]) - s[i]));
         sigma = Store(kMadToSigma * MedianOfMagnitudes(median));
         if (!(sigma > 0))
@@ -425,10 +428,10 @@ RobustConvergence ComputeRobustAnova(NestedDataset& dataset, const AnovaFigures&
     {
         median.resize(static_cast<std::size_t>(sites));
         for (int i = 0; i < sites; ++i)
-            median[i] = std::fabs(s[i]);
+            median[static_cast<std::size_t>(i)] = std::fabs(s[i]);
         mu = Store(MedianOfMagnitudes(median));
         for (int i = 0; i < sites; ++i)
-            median[i] = Store(std::fabs(static_cast<double>(s[i]) - mu));
+            median[static_cast<std::size_t>(i)] = Store(std::fabs(static_cast<double>(s[i]) - mu));
         sigma = Store(kMadToSigma * MedianOfMagnitudes(median));
         if (!(sigma > 0))
             sigma = StoredRoot(static_cast<double>(classical.MeanSquare[G]) / (analyses * samples));

@@ -1,8 +1,6 @@
 #include "app/TUncertaintyForm.h"
 
-#include <filesystem>
 #include <optional>
-#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -10,7 +8,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDoubleSpinBox>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -28,12 +25,11 @@
 #include <QVBoxLayout>
 
 #include "analysis/RobustBootstrap.h"
+#include "app/Printing.h"
 #include "app/UncertaintyChartView.h"
 #include "app/WindowPrompts.h"
 #include "chart/UncertaintyBars.h"
-#include "chart/UncertaintyChartPainter.h"
 #include "chart/UncertaintyFacts.h"
-#include "files/AtomicFileWrite.h"
 #include "session/RunGuarded.h"
 #include "session/UncertaintySession.h"
 #include "session/UncertaintyTableModel.h"
@@ -406,20 +402,7 @@ void TUncertaintyForm::SaveButtonClick()
     const std::optional<QString> path = m_prompts.SaveFile(request);
     if (!path)
         return;
-    // Written as projects and results are: a failed save keeps the old file, a
-    // link stays a link and a named pipe or device in the file's place is refused.
-    WriteBytes(*path, csv.toUtf8(), QStringLiteral("the statement"));
-}
-
-void TUncertaintyForm::WriteBytes(const QString& path, const QByteArray& bytes, const QString& what)
-{
-    const std::optional<std::string> failed = tulve::ReplaceFileAtomically(
-        std::filesystem::path(path.toStdU16String()),
-        [&bytes](std::ostream& out) { out.write(bytes.constData(), bytes.size()); });
-    if (failed)
-        throw std::runtime_error(
-            ("Cannot write " + what + " to \"" + path + "\": " + QString::fromStdString(*failed))
-                .toStdString());
+    m_session->SaveCsv(*path);
 }
 
 std::vector<tulve::StatementDocumentPart> TUncertaintyForm::DocumentParts() const
@@ -437,17 +420,15 @@ void TUncertaintyForm::PrintButtonClick()
         m_printer = m_ownPrinter.get();
     }
     QPrinter& printer = *m_printer;
-    printer.setDocName(QStringLiteral("Uncertainty Statement"));
+    // Print to File offers Results/Statement.pdf, never the file of the
+    // report's or the chart's last print.
+    tulve::PreparePrintJob(printer, QStringLiteral("Statement"), m_resultsFolder);
     if (!m_prompts.Print(printer))
         return;
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
         // Print to File: the PDF is made in memory and written as every save,
         // never by the PDF engine onto the path (a named pipe would hang it).
-        const QByteArray pdf = tulve::StatementPdf(
-            DocumentParts(), QStringLiteral("Uncertainty Statement"), printer.pageLayout());
-        if (pdf.isEmpty())
-            throw std::runtime_error("The statement could not be made into a PDF.");
-        WriteBytes(printer.outputFileName(), pdf, QStringLiteral("the statement"));
+        m_session->SavePdf(printer.outputFileName(), printer.pageLayout());
         return;
     }
     // The statement is made for portrait pages; the printer keeps the
@@ -474,11 +455,7 @@ void TUncertaintyForm::SavePdfButtonClick()
     const std::optional<QString> path = m_prompts.SaveFile(request);
     if (!path)
         return;
-    const QByteArray pdf =
-        tulve::StatementPdf(DocumentParts(), QStringLiteral("Uncertainty Statement"));
-    if (pdf.isEmpty())
-        throw std::runtime_error("The statement could not be made into a PDF.");
-    WriteBytes(*path, pdf, QStringLiteral("the statement"));
+    m_session->SavePdf(*path);
 }
 
 void TUncertaintyForm::SaveChartButtonClick()
@@ -494,17 +471,6 @@ void TUncertaintyForm::SaveChartButtonClick()
     const std::optional<QString> path = m_prompts.SaveFile(request);
     if (!path)
         return;
-    const QString suffix = QFileInfo(*path).suffix().toLower();
-    if (suffix != QStringLiteral("png") && suffix != QStringLiteral("svg"))
-        throw std::runtime_error(("The chart is saved as a .png or .svg file, not as \"" +
-                                  QFileInfo(*path).fileName() + "\".")
-                                     .toStdString());
     // The chart as it is on the screen, at its size there.
-    const QByteArray bytes = tulve::UncertaintyChartFile(
-        ChartView->Bars(), m_session->LogScale(), ChartView->size(),
-        suffix == QStringLiteral("svg") ? tulve::UncertaintyChartFormat::Svg
-                                        : tulve::UncertaintyChartFormat::Png);
-    if (bytes.isEmpty())
-        throw std::runtime_error("The chart could not be drawn.");
-    WriteBytes(*path, bytes, QStringLiteral("the chart"));
+    m_session->SaveChart(*path, ChartView->size());
 }

@@ -114,9 +114,6 @@ private:
     void ApplyUnitAndTarget();
     // What the printed statement holds: the shown statement and what to quote.
     std::vector<tulve::StatementDocumentPart> DocumentParts() const;
-    // Writes `bytes` to `path` as every save does; throws with `what` and the
-    // reason when it cannot.
-    static void WriteBytes(const QString& path, const QByteArray& bytes, const QString& what);
     void FitToStatement();
     void ApplyProgress(long long done, long long total);
 

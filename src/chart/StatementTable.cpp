@@ -150,7 +150,9 @@ StatementTable MakeStatementTable(const UncertaintyStatement& statement)
                     if (l.Zero)
                         notes << QStringLiteral("component estimated as 0");
                     else if (!geochemical && l.DegreesOfFreedom && !l.CoverageFactor)
-                        notes << QStringLiteral("no t-based k: ν_eff < 1");
+                        notes << (*l.DegreesOfFreedom < kMinimumCoverageDegrees
+                                      ? QStringLiteral("no t-based k: ν_eff < 1")
+                                      : QStringLiteral("no t-based k for these data"));
                 }
                 if (!ci && robust && !geochemical)
                     notes << QStringLiteral("no bootstrap");

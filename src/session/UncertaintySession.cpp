@@ -12,11 +12,34 @@
 #include "analysis/ResultsReport.h"
 #include "analysis/UncertaintyRun.h"
 #include "analysis/UncertaintyText.h"
+#include "chart/UncertaintyBars.h"
+#include "chart/UncertaintyChartPainter.h"
+#include "files/AtomicFileWrite.h"
 #include "session/RunRecord.h"
 
+#include <filesystem>
+#include <ostream>
 #include <sstream>
+#include <stdexcept>
+
+#include <QFileInfo>
 
 namespace tulve {
+
+namespace {
+
+void WriteWhole(const QString& path, const QByteArray& bytes, const QString& what)
+{
+    const std::optional<std::string> failed = ReplaceFileAtomically(
+        std::filesystem::path(path.toStdU16String()),
+        [&bytes](std::ostream& out) { out.write(bytes.constData(), bytes.size()); });
+    if (failed)
+        throw std::runtime_error(
+            ("Cannot write " + what + " to \"" + path + "\": " + QString::fromStdString(*failed))
+                .toStdString());
+}
+
+} // namespace
 
 UncertaintySession::UncertaintySession(QObject* parent) : QObject(parent) {}
 
@@ -257,6 +280,44 @@ QString UncertaintySession::CsvText() const
         return {};
     return QString::fromStdString(m_log ? ResultsCsv(*m_results, nullptr, statement)
                                         : ResultsCsv(*m_results, statement, nullptr));
+}
+
+void UncertaintySession::SaveCsv(const QString& path) const
+{
+    const QString csv = CsvText();
+    if (!csv.isEmpty())
+        WriteWhole(path, csv.toUtf8(), QStringLiteral("the statement"));
+}
+
+void UncertaintySession::SavePdf(const QString& path, const QPageLayout& layout) const
+{
+    const UncertaintyStatement* statement = Statement();
+    if (!statement)
+        return;
+    const QByteArray pdf =
+        StatementPdf({{statement}}, QStringLiteral("Uncertainty Statement"), layout);
+    if (pdf.isEmpty())
+        throw std::runtime_error("The statement could not be made into a PDF.");
+    WriteWhole(path, pdf, QStringLiteral("the statement"));
+}
+
+void UncertaintySession::SaveChart(const QString& path, QSize size) const
+{
+    const UncertaintyStatement* statement = Statement();
+    if (!statement)
+        return;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != QStringLiteral("png") && suffix != QStringLiteral("svg"))
+        throw std::runtime_error(("The chart is saved as a .png or .svg file, not as \"" +
+                                  QFileInfo(path).fileName() + "\".")
+                                     .toStdString());
+    const QByteArray bytes =
+        UncertaintyChartFile(UncertaintyBars(*statement), m_log, size,
+                             suffix == QStringLiteral("svg") ? UncertaintyChartFormat::Svg
+                                                             : UncertaintyChartFormat::Png);
+    if (bytes.isEmpty())
+        throw std::runtime_error("The chart could not be drawn.");
+    WriteWhole(path, bytes, QStringLiteral("the chart"));
 }
 
 } // namespace tulve

@@ -8,10 +8,13 @@
 #include <thread>
 
 #include <QObject>
+#include <QPageLayout>
+#include <QSize>
 #include <QString>
 
 #include "analysis/RobustBootstrap.h"
 #include "analysis/UncertaintyStatement.h"
+#include "chart/StatementDocument.h"
 
 namespace tulve {
 
@@ -83,6 +86,17 @@ public:
     // (--format csv with --uncertainty, or with --log on the log scale);
     // empty without a statement.
     QString CsvText() const;
+
+    // The saves of the shown statement, each written whole or not at all as
+    // every save is (a failed save keeps the old file, a link stays a link, a
+    // named pipe or device in the file's place is refused): the CSV of
+    // CsvText, the printed statement as a PDF on `layout`'s pages (upright),
+    // and the bar chart alone of `size` pixels, as PNG or SVG by the name's
+    // extension. Each throws std::runtime_error with a message for the user
+    // naming the file and the reason; without a statement they do nothing.
+    void SaveCsv(const QString& path) const;
+    void SavePdf(const QString& path, const QPageLayout& layout = StatementPageLayout()) const;
+    void SaveChart(const QString& path, QSize size) const;
 
 Q_SIGNALS:
     // The statement, the state or the message changed.

@@ -124,10 +124,10 @@ TEST(RobustAdjustments, NitrateSurveyNamesTargetCsSamples)
         if (a.Level == VarianceLevel::Sampling)
             sampling.push_back(a);
     ASSERT_EQ(sampling.size(), 2u);
-    for (int j = 0; j < 2; ++j) {
+    for (std::size_t j = 0; j < 2; ++j) {
         SCOPED_TRACE(j);
         EXPECT_EQ(sampling[j].Site, 2);
-        EXPECT_EQ(sampling[j].Sample, j);
+        EXPECT_EQ(sampling[j].Sample, static_cast<int>(j));
         EXPECT_EQ(sampling[j].Analysis, -1);
         EXPECT_EQ(sampling[j].Residual, j == 0 ? 942.0f : -942.0f);
     }

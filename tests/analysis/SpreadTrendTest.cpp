@@ -18,10 +18,10 @@ NestedDataset Sites(const std::vector<double>& means, const std::vector<double>&
 {
     NestedDataset d;
     d.Resize(static_cast<int>(means.size()), 2, 2);
-    for (int i = 0; i < static_cast<int>(means.size()); ++i)
+    for (std::size_t i = 0; i < means.size(); ++i)
         for (int j = 0; j < 2; ++j)
             for (int k = 0; k < 2; ++k)
-                d.SetValue(i, j, k,
+                d.SetValue(static_cast<int>(i), j, k,
                            static_cast<float>(means[i] + (j ? -halves[i] : halves[i]) +
                                               (k ? -within : within)));
     return d;

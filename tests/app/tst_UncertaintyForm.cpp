@@ -123,6 +123,7 @@ private Q_SLOTS:
     void DefaultSizeShowsEveryColumnAndTheWholePanel();
     void SeedTakesSixtyFourBitsAndResamplesMayBeZero();
     void PrintsAndSavesTheStatementAndItsChart();
+    void WithheldCoverageFactorIsANoteAndNoBar();
     void UnitIsRememberedPerProjectFileAndNeverWrittenIntoIt();
 
 private:
@@ -184,8 +185,6 @@ void TestUncertaintyForm::ShowsTheLastRunAndItsBootstrap()
 {
     TUncertaintyForm& window = RunLakeLeadAndOpen();
     const tulve::UncertaintyTableModel& cells = *window.StatementCells;
-    QTRY_COMPARE_WITH_TIMEOUT(window.Session().State(), State::Done, 60000);
-    window.grab().save(QStringLiteral("/tmp/h18b-win.png"));
 
     // The classical figures are there at once, the bootstrap runs behind them.
     const int measurement =
@@ -530,6 +529,16 @@ void TestUncertaintyForm::PrintsAndSavesTheStatementAndItsChart()
           QStringLiteral("Whiskers"), QStringLiteral("Only 2 sites")})
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
 
+    // Print to File offers Results/Statement.pdf.
+    form.Printer().setOutputFormat(QPrinter::PdfFormat);
+    form.Printer().setOutputFileName(QString());
+    QString offered;
+    prompts.AnswerPrint(true,
+                        [&offered](QPrinter& printer) { offered = printer.outputFileName(); });
+    QTest::mouseClick(window.PrintButton, Qt::LeftButton);
+    QCOMPARE(offered, form.WorkingDir() + QStringLiteral("/Results/Statement.pdf"));
+    QVERIFY(PdfText(offered).contains(QStringLiteral("Uncertainty Statement")));
+
     // Print to File goes through the same writer, on the printer's paper,
     // upright, and leaves the shared printer as it was.
     form.Printer().setPageOrientation(QPageLayout::Landscape);
@@ -542,6 +551,7 @@ void TestUncertaintyForm::PrintsAndSavesTheStatementAndItsChart()
     QTest::mouseClick(window.PrintButton, Qt::LeftButton);
     QCOMPARE(prompts.Last().Kind, PromptKind::Print);
     QCOMPARE(prompts.Last().Printer, &form.Printer());
+    QCOMPARE(form.Printer().docName(), QStringLiteral("Statement"));
     QVERIFY(PdfText(printed).contains(QStringLiteral("Graybill-Wang MLS sum")));
     QCOMPARE(form.Printer().pageLayout().orientation(), QPageLayout::Landscape);
     QProcess info;
@@ -668,6 +678,40 @@ void TestUncertaintyForm::UnitIsRememberedPerProjectFileAndNeverWrittenIntoIt()
     TUncertaintyForm& window =
         openRunAndShow(QStringLiteral(TULVE_EXAMPLES_DIR "/worked-2x2x2.prj"));
     QCOMPARE(window.UnitEdit->text(), QString());
+}
+
+void TestUncertaintyForm::WithheldCoverageFactorIsANoteAndNoBar()
+{
+    // An ordinary survey whose sampling mean square lies just above the
+    // analysis one: its sampling nu_eff is far below 1.
+    m_fixture.Create();
+    TMainForm& form = m_fixture.Form();
+    form.RowEdit->setValue(8);
+    m_fixture.Type({{"S1", "96.2", "94.5", "100.0", "102.6"},
+                    {"S2", "99.0", "99.5", "103.2", "96.7"},
+                    {"S3", "102.2", "103.9", "103.3", "102.9"},
+                    {"S4", "95.1", "98.6", "97.9", "103.6"},
+                    {"S5", "91.3", "100.7", "92.1", "103.3"},
+                    {"S6", "97.5", "100.3", "104.7", "108.5"},
+                    {"S7", "95.1", "100.6", "90.4", "99.1"},
+                    {"S8", "96.6", "103.3", "99.5", "100.5"}});
+    form.RunButton->trigger();
+    form.ToolsUncertaintyStatement->trigger();
+    TUncertaintyForm& window = *form.UncertaintyForm;
+    QVERIFY(window.Session().Statement());
+    const tulve::UncertaintyTableModel& cells = *window.StatementCells;
+    const int sampling = RowOf(cells, QStringLiteral("Classical"), QStringLiteral("Sampling"));
+    QCOMPARE(cells.Cell(10, sampling), QStringLiteral("-"));
+    QCOMPARE(cells.Cell(11, sampling), QStringLiteral("-"));
+    QVERIFY2(cells.Cell(cells.columnCount() - 1, sampling).contains(QStringLiteral("ν_eff < 1")),
+             qPrintable(cells.Cell(cells.columnCount() - 1, sampling)));
+    // No bar for it, and the chart's scale is that of the figures drawn.
+    const auto& bars = window.ChartView->Bars();
+    QVERIFY(!bars[1].Defined);
+    for (const tulve::UncertaintyBar& bar : bars)
+        QVERIFY(!bar.Defined || bar.Value < 100);
+    QVERIFY(window.FactsLabel->text().contains(QStringLiteral("Sampling: ν_eff = ")));
+    QTRY_COMPARE_WITH_TIMEOUT(window.Session().State(), State::Done, 60000);
 }
 
 QTEST_MAIN(TestUncertaintyForm)
