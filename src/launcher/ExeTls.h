@@ -9,18 +9,23 @@
 
 // TULVE's program launcher: starting programs and opening documents through
 // the operating system, waiting for started processes, and the system's text
-// for an error code. This is the POSIX build: processes are started with
-// posix_spawn, never through a shell; documents open with the desktop's
-// default application through xdg-open; waits use waitid. A Windows build
-// provides the same functions over CreateProcess and ShellExecute.
+// for an error code. Texts are UTF-8 on every system.
 //
-// Parameters are split into arguments by the quoting rules of
-// ParameterWords.h: no text handed to these functions can run a command.
+// On POSIX, processes are started with posix_spawn, never through a shell;
+// documents open with the desktop's default application through xdg-open;
+// waits use waitid. Parameters are split into arguments by the quoting rules
+// of ParameterWords.h, so no text handed to these functions can run a
+// command. A POSIX desktop offers no general way to ask a new program's
+// window to start normal or minimised, so the show modes are accepted but do
+// not change how the program starts.
+//
+// On Windows, programs start through CreateProcessW and files open through
+// ShellExecuteW / ShellExecuteExW, with the show modes given; the command
+// line is "program parameters", which the started program splits itself, as
+// every Windows program does. Error codes there are the system's
+// (GetLastError), and messages come from FormatMessageW.
+//
 // Every text may be of any length.
-//
-// The show modes are accepted as designed, but a POSIX desktop offers no
-// general way to ask a new program's window to start normal or minimised, so
-// they do not change how the program starts.
 namespace tulve {
 
 inline constexpr int kShowNormal = 1;    // SW_SHOWNORMAL
@@ -38,7 +43,8 @@ inline constexpr int kShellOutOfMemory = 8;
 inline constexpr int kShellBadFormat = 11;
 inline constexpr int kShellNoAssociation = 31;
 
-// The program that opens documents with the desktop's default application.
+// The program that opens documents with the desktop's default application
+// (POSIX; Windows' shell opens them itself).
 inline constexpr const char* kDocumentOpener = "xdg-open";
 
 // What WaitForApp2 needs from the application between its waits: to handle
@@ -49,11 +55,12 @@ struct MessageLoop
     std::function<bool()> Terminating;
 };
 
-// The system's message for `code` (an errno value), without trailing blanks,
-// line breaks, control characters and full stops. POSIX messages have no
-// place for an insert, so a non-empty `insert` (the program or file
-// concerned) goes in front: "name: message". Empty when the system knows no
-// message for the code.
+// The system's message for `code` (an errno value on POSIX, a system error
+// code on Windows), without trailing blanks, line breaks, control characters
+// and full stops. On Windows `insert` (the program or file concerned) fills
+// the message's first insert, where it has one. POSIX messages have no place
+// for an insert, so there a non-empty `insert` goes in front: "name: message".
+// Empty when the system knows no message for the code.
 std::string SysErrorMessageParam(int code, const std::string& insert);
 
 // Starts `program` (one word, looked up on PATH when it has no slash) with
@@ -84,8 +91,8 @@ void WaitForApp2(const ProcessHandle& process, const MessageLoop& loop);
 // Starts the program file `path` (no search on PATH) without arguments and
 // releases it. Returns 0, or the system's error code; raises nothing.
 //
-// The design waits here until the new program is idle, waiting for input;
-// POSIX knows no such state. posix_spawn returns only once the program has
+// On Windows this waits until the new program is idle, waiting for input.
+// POSIX knows no such state: posix_spawn returns only once the program has
 // been loaded and is running, so this returns then, without waiting for its
 // first window.
 int ProcessExecute(const std::string& path, unsigned short showMode);
@@ -96,14 +103,15 @@ int ProcessExecute(const std::string& path, unsigned short showMode);
 struct ExecuteFileResult
 {
     int Code = kShellOutOfResources; // above 32 on success, else the shell's error code
-    int SystemError = 0;             // errno of a failure; 0 on success
+    int SystemError = 0;             // errno / GetLastError of a failure; 0 on success
     ProcessHandle Process;           // the program, or the opener of a document
 };
 
 // Opens `file` with its default action, with `directory` (when not empty) as
 // the started program's current directory and the place where a relative
 // `file` is looked for first. A program is started with `parameters`; a
-// document or URL is opened with xdg-open (its parameters are not passed).
+// document or URL is opened with the desktop's default application (on POSIX
+// through xdg-open, which is not passed the parameters).
 // Returns the shell's result; raises nothing. The started process is
 // released: when it ends is not learned.
 int ExecuteFile(const std::string& file, const std::string& parameters,

@@ -6,11 +6,12 @@
 
 namespace tulve {
 
-// What lets a caller wait for a started process and then release it, the
-// POSIX counterpart of a process handle. Copies share one process; it is
-// released when the last copy is closed or destroyed.
+// What lets a caller wait for a started process and then release it: a
+// Windows process handle, or its POSIX counterpart. Copies share one process;
+// it is released when the last copy is closed or destroyed (on Windows, the
+// handle is closed then).
 //
-// Waiting never reaps the process (waitid with WNOWAIT), so any number of
+// On POSIX, waiting never reaps the process (waitid with WNOWAIT), so any number of
 // copies may wait, on any threads, and all learn the same exit status. The
 // process is reaped when it is released: at once if it has ended, otherwise by
 // a small detached thread once it ends, so that closing a handle neither
@@ -30,10 +31,19 @@ public:
 
     // An empty handle: no process.
     ProcessHandle() = default;
+#ifdef _WIN32
+    // Takes over `process`, a process HANDLE the caller owns; null gives an
+    // empty handle.
+    static ProcessHandle Adopt(void* process);
+#else
     // Takes over the child `pid` that this process started and has not reaped.
     static ProcessHandle Adopt(long pid);
+#endif
 
-    explicit operator bool() const noexcept { return static_cast<bool>(m_state); }
+    explicit operator bool() const noexcept
+    {
+        return static_cast<bool>(m_state);
+    }
     long Pid() const noexcept;
 
     // Waits until the process has ended. Returns false only for an empty handle
@@ -41,13 +51,19 @@ public:
     bool Wait() const;
     // Waits at most `timeout`.
     WaitResult WaitFor(std::chrono::milliseconds timeout) const;
-    bool HasEnded() const { return WaitFor(std::chrono::milliseconds(0)) == WaitResult::Ended; }
+    bool HasEnded() const
+    {
+        return WaitFor(std::chrono::milliseconds(0)) == WaitResult::Ended;
+    }
     // The exit code once the process has ended; 128 + the signal's number for
     // a process ended by a signal, as shells report it; nothing while it runs.
     std::optional<int> ExitStatus() const;
 
     // Releases this copy (the caller's CloseHandle).
-    void Close() noexcept { m_state.reset(); }
+    void Close() noexcept
+    {
+        m_state.reset();
+    }
 
 private:
     struct State;

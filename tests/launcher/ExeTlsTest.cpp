@@ -14,8 +14,13 @@
 #include <thread>
 #include <vector>
 
+#ifdef _WIN32
+#include <process.h>
+#include <windows.h>
+#else
 #include <signal.h>
-#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -24,6 +29,53 @@ namespace {
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
+
+// The few POSIX calls of the cases below, so that they build on Windows too,
+// where they are skipped.
+void SetEnv(const char* name, const char* value)
+{
+#ifdef _WIN32
+    _putenv_s(name, value);
+#else
+    ::setenv(name, value, 1);
+#endif
+}
+
+void UnsetEnv(const char* name)
+{
+#ifdef _WIN32
+    _putenv_s(name, "");
+#else
+    ::unsetenv(name);
+#endif
+}
+
+long ProcessId()
+{
+#ifdef _WIN32
+    return static_cast<long>(_getpid());
+#else
+    return static_cast<long>(::getpid());
+#endif
+}
+
+// Ends the process at once; returns the status that a shell reports for it.
+int Kill(const ProcessHandle& process)
+{
+#ifdef _WIN32
+    const HANDLE handle = OpenProcess(PROCESS_TERMINATE, FALSE, static_cast<DWORD>(process.Pid()));
+    TerminateProcess(handle, 137);
+    CloseHandle(handle);
+    return 137;
+#else
+    ::kill(static_cast<pid_t>(process.Pid()), SIGKILL);
+    return 128 + SIGKILL;
+#endif
+}
+
+// These cases are POSIX's own: errno texts, /bin/sh recorder scripts, PATH
+// lookups with ':', xdg-open. ExeTlsWin32Test.cpp holds Windows' counterparts.
+constexpr const char* kPosixOnly = "POSIX only: errno texts, sh scripts and xdg-open";
 
 // A scratch folder that is the current directory for the test, and a recorder
 // program "record" in it: it writes its working directory, its number of
@@ -34,9 +86,12 @@ class LauncherTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+#ifdef _WIN32
+        GTEST_SKIP() << kPosixOnly;
+#endif
         m_previous = fs::current_path();
         m_dir = fs::temp_directory_path() /
-                ("tulve-launcher-" + std::to_string(::getpid()) + "-" +
+                ("tulve-launcher-" + std::to_string(ProcessId()) + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir / "bin");
@@ -45,14 +100,16 @@ protected:
             WriteProgram("bin/record", "{ pwd; echo $#; for a in \"$@\"; do printf '%s\\n' "
                                        "\"$a\"; done; } > \"$TULVE_RECORD\"\n"
                                        "exit ${TULVE_RECORD_EXIT:-0}\n");
-        ::setenv("TULVE_RECORD", (m_dir / "record.txt").c_str(), 1);
-        ::unsetenv("TULVE_RECORD_EXIT");
+        SetEnv("TULVE_RECORD", (m_dir / "record.txt").string().c_str());
+        UnsetEnv("TULVE_RECORD_EXIT");
         m_path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
     }
 
     void TearDown() override
     {
-        ::setenv("PATH", m_path.c_str(), 1);
+        if (m_dir.empty())
+            return;
+        SetEnv("PATH", m_path.c_str());
         fs::current_path(m_previous);
         std::error_code ignored;
         fs::remove_all(m_dir, ignored);
@@ -72,7 +129,7 @@ protected:
     void InstallOpener()
     {
         fs::copy_file(m_recorder, m_dir / "bin" / kDocumentOpener);
-        ::setenv("PATH", ((m_dir / "bin").string() + ":" + m_path).c_str(), 1);
+        SetEnv("PATH", ((m_dir / "bin").string() + ":" + m_path).c_str());
     }
 
     Lines Recorded() const
@@ -127,6 +184,9 @@ private:
 
 TEST(SysErrorMessageParam, GivesTheSystemsSentenceNamingTheInsert)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << kPosixOnly;
+#endif
     const struct
     {
         int Code;
@@ -206,7 +266,7 @@ TEST_F(LauncherTest, ProcessExecuteReturnsTheSystemsErrorCode)
 
 TEST_F(LauncherTest, WaitForAppCallsItsEventOnTheMainThreadAfterTheProcessEnds)
 {
-    ::setenv("TULVE_RECORD_EXIT", "3", 1);
+    SetEnv("TULVE_RECORD_EXIT", "3");
     const ProcessHandle process = ExecApp(WriteProgram("slow", "sleep 0.3\nexit 3\n").string(), "");
     MainQueue queue;
     bool called = false;
@@ -238,9 +298,9 @@ TEST_F(LauncherTest, WaitForApp2ReturnsWhenTheApplicationTerminatesOrTheProcessE
     WaitForApp2(running, {[&] { ++handled; }, [&] { return handled == 2; }});
     EXPECT_EQ(handled, 2);
     EXPECT_FALSE(running.HasEnded());
-    ::kill(static_cast<pid_t>(running.Pid()), SIGKILL);
+    const int killed = Kill(running);
     ASSERT_TRUE(running.Wait());
-    EXPECT_EQ(running.ExitStatus(), 128 + SIGKILL);
+    EXPECT_EQ(running.ExitStatus(), killed);
 
     const ProcessHandle quick = ExecApp("sleep", "0.25");
     handled = 0;
@@ -298,7 +358,7 @@ TEST_F(LauncherTest, ExecuteFileReturnsTheShellsErrorCodes)
     EXPECT_EQ(unbalanced.SystemError, EINVAL);
 
     // No opener anywhere on PATH: no application for the document.
-    ::setenv("PATH", (m_dir / "empty").c_str(), 1);
+    SetEnv("PATH", (m_dir / "empty").string().c_str());
     const ExecuteFileResult none = ExecuteFileProcess("TulveHelp.pdf", "", m_dir.string(), kShow);
     EXPECT_EQ(none.Code, kShellNoAssociation);
     EXPECT_FALSE(none.Process);
