@@ -79,9 +79,10 @@ void PrintToPdfFile(const QPrinter& printer, const QString& what,
         paint(writer);
     }
     const QByteArray& pdf = buffer.data();
-    if (const std::optional<std::string> failed = ReplaceFileAtomically(
-            target, [&pdf](std::ostream& out) { out.write(pdf.constData(), pdf.size()); }))
-        CannotPrintToFile(what, path, *failed);
+    const Expected<void> written = WriteFileAtomically(
+        target, [&pdf](std::ostream& out) { out.write(pdf.constData(), pdf.size()); });
+    if (!written)
+        CannotPrintToFile(what, path, written.error().Reason);
 }
 
 } // namespace

@@ -100,11 +100,11 @@ bool WriteStatementPdf(const std::vector<const UncertaintyStatement*>& statement
         error = "cannot make the statement's PDF for " + path;
         return false;
     }
-    const WriteStatus written =
+    const Expected<void> written =
         WriteFileAtomically(std::filesystem::path(path),
                             [&pdf](std::ostream& out) { out.write(pdf.constData(), pdf.size()); });
-    if (written) {
-        error = written->Message;
+    if (!written) {
+        error = written.error().Message;
         return false;
     }
     return true;

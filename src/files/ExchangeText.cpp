@@ -34,7 +34,7 @@ void WriteExportFile(std::ostream& out, const NestedDataset& dataset)
     WriteSiteRecords(out, dataset);
 }
 
-WriteStatus WriteExportFile(const std::filesystem::path& path, const NestedDataset& dataset)
+Expected<void> WriteExportFile(const std::filesystem::path& path, const NestedDataset& dataset)
 {
     return WriteFileAtomically(path, [&](std::ostream& out) { WriteExportFile(out, dataset); });
 }

@@ -89,8 +89,8 @@ void WriteProjectFile(std::ostream& out, const NestedDataset& dataset,
     WriteSiteRecords(out, dataset);
 }
 
-WriteStatus WriteProjectFile(const std::filesystem::path& path, const NestedDataset& dataset,
-                             const ProjectDimensions& dimensions)
+Expected<void> WriteProjectFile(const std::filesystem::path& path, const NestedDataset& dataset,
+                                const ProjectDimensions& dimensions)
 {
     return WriteFileAtomically(
         path, [&](std::ostream& out) { WriteProjectFile(out, dataset, dimensions); });

@@ -655,10 +655,10 @@ void ProjectSession::ShowDataset(NestedDataset dataset)
 bool ProjectSession::WriteProject(const QString& path, NestedDataset& dataset)
 {
     BusyCursor busy;
-    WriteStatus failed;
+    Expected<void> written;
     const ProjectDimensions shape = m_acceptedShape;
     auto step = std::make_unique<BackgroundStep>([&](const BackgroundStep& running) {
-        failed = WriteFileAtomically(ToPath(path), [&](std::ostream& out) {
+        written = WriteFileAtomically(ToPath(path), [&](std::ostream& out) {
             WriteCancellably(out, running, [&](std::ostream& stream) {
                 WriteProjectFile(stream, dataset, shape);
             });
@@ -667,8 +667,8 @@ bool ProjectSession::WriteProject(const QString& path, NestedDataset& dataset)
     if (!RunStep(QStringLiteral("Saving %1").arg(QFileInfo(path).fileName()), std::move(step),
                  OnCancel::Wait))
         return false;
-    if (failed)
-        ThrowFileError(*failed);
+    if (!written)
+        ThrowFileError(written.error());
     *m_dataset = std::move(dataset);
     m_modelModified = false;
     return true;
@@ -685,13 +685,13 @@ void ProjectSession::WriteResultsText(const QString& path)
     if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
         text += QLatin1Char('\n');
     const QByteArray bytes = text.toUtf8();
-    if (const std::optional<std::string> failed =
-            ReplaceFileAtomically(ToPath(path), [&bytes](std::ostream& out) {
-                out.write(bytes.constData(), bytes.size());
-            }))
-        throw std::runtime_error(QStringLiteral("Cannot write results file \"%1\": %2.")
-                                     .arg(Shown(path), QString::fromStdString(*failed))
-                                     .toStdString());
+    const Expected<void> written = WriteFileAtomically(
+        ToPath(path), [&bytes](std::ostream& out) { out.write(bytes.constData(), bytes.size()); });
+    if (!written)
+        throw std::runtime_error(
+            QStringLiteral("Cannot write results file \"%1\": %2.")
+                .arg(Shown(path), QString::fromStdString(written.error().Reason))
+                .toStdString());
 }
 
 void ProjectSession::WriteChartBitmap(const QString& path)
@@ -943,9 +943,9 @@ void ProjectSession::ToolsExportClick()
     if (!path)
         return;
     NestedDataset dataset = DatasetFromGrid();
-    WriteStatus failed;
+    Expected<void> written;
     auto step = std::make_unique<BackgroundStep>([&](const BackgroundStep& running) {
-        failed = WriteFileAtomically(ToPath(*path), [&](std::ostream& out) {
+        written = WriteFileAtomically(ToPath(*path), [&](std::ostream& out) {
             WriteCancellably(out, running,
                              [&](std::ostream& stream) { WriteExportFile(stream, dataset); });
         });
@@ -953,8 +953,8 @@ void ProjectSession::ToolsExportClick()
     if (!RunStep(QStringLiteral("Exporting %1").arg(QFileInfo(*path).fileName()), std::move(step),
                  OnCancel::Wait))
         return;
-    if (failed)
-        ThrowFileError(*failed);
+    if (!written)
+        ThrowFileError(written.error());
     *m_dataset = std::move(dataset);
     m_exportFile = *path;
     m_modelModified = false;
