@@ -24,8 +24,8 @@ Expected<NestedDataset> ReadImportFile(const std::filesystem::path& path, int si
                                        int analyses)
 {
     std::ifstream in;
-    if (auto error = OpenInputFile(path, in))
-        return *error;
+    if (Expected<void> opened = OpenInputFile(path, in); !opened)
+        return opened.error();
     return ReadImportFile(in, path.string(), sites, samples, analyses);
 }
 

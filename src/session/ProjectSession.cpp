@@ -38,7 +38,6 @@
 #include "files/AtomicFileWrite.h"
 #include "files/ExchangeText.h"
 #include "files/InputFile.h"
-#include "files/PrintableText.h"
 #include "files/ResultsFile.h"
 #include "files/TokenCount.h"
 #include "files/TokenFormat.h"
@@ -177,9 +176,8 @@ std::optional<QString> ReadText(const QString& path, QString& reason)
 // opening a pipe waits for a writer, a device may never end.
 void RefuseSpecialFile(const QString& path)
 {
-    if (const std::optional<std::string> special = NotARegularFile(ToPath(path)))
-        throw std::runtime_error("Cannot open " + PrintableName(ToPath(path).string()) + ": " +
-                                 *special + ".");
+    if (const Expected<void> regular = CheckRegularFile(ToPath(path)); !regular)
+        throw std::runtime_error(regular.error().Message);
 }
 
 // The long steps allocate their datasets on threads of their own, whose
