@@ -63,9 +63,8 @@ void PrintToPdfFile(const QPrinter& printer, const QString& what,
 {
     const QString path = printer.outputFileName();
     const std::filesystem::path target(QFile::encodeName(path).toStdString());
-    std::string refused;
-    if (!ResolveWriteTarget(target, refused))
-        CannotPrintToFile(what, path, refused);
+    if (const Expected<WriteTarget> resolved = ResolveWriteTarget(target); !resolved)
+        CannotPrintToFile(what, path, resolved.error().Reason);
 
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);

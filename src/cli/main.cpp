@@ -137,15 +137,18 @@ int Run(const std::vector<std::string>& arguments)
          {&options->ChartFile, &options->PlotFile, &options->SpreadPlotFile}) {
         if (target->empty())
             continue;
-        if (const auto refusal = tulve::WriteTargetRefusal(*target)) {
-            Complain("Cannot write chart file " + tulve::PrintableName(*target) + ": " + *refusal);
+        if (const tulve::Expected<void> refusal = tulve::CheckWriteTarget(*target); !refusal) {
+            Complain("Cannot write chart file " + tulve::PrintableName(*target) + ": " +
+                     refusal.error().Reason);
             return 1;
         }
     }
     if (!options->StatementPdfFile.empty()) {
-        if (const auto refusal = tulve::WriteTargetRefusal(options->StatementPdfFile)) {
+        if (const tulve::Expected<void> refusal =
+                tulve::CheckWriteTarget(options->StatementPdfFile);
+            !refusal) {
             Complain("Cannot write " + tulve::PrintableName(options->StatementPdfFile) + ": " +
-                     *refusal);
+                     refusal.error().Reason);
             return 1;
         }
     }

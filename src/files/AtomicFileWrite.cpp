@@ -54,10 +54,10 @@ struct TemporaryFile
 std::optional<std::string> ReplaceFile(const std::filesystem::path& path,
                                        const std::function<void(std::ostream&)>& write)
 {
-    std::string reason;
-    const std::optional<WriteTarget> target = ResolveWriteTarget(path, reason);
-    if (!target)
-        return reason;
+    const Expected<WriteTarget> resolved = ResolveWriteTarget(path);
+    if (!resolved)
+        return resolved.error().Reason;
+    const WriteTarget* target = &resolved.value();
 
     const std::filesystem::path folder = target->Path.parent_path();
     // Hidden, and tied to its file by name where the name leaves room.
