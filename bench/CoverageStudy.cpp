@@ -1,21 +1,26 @@
 // The coverage of the statement's 95 % intervals on simulated surveys with
 // known components, so that the robust intervals can be chosen and checked.
 //
-//   tulve_coverage_study [surveys] [resamples] [threads] [seed]
+//   tulve_coverage_study [surveys] [resamples] [threads] [seed] [sites,...]
 //
-// Defaults: 1000 surveys per design, 2000 resamples, every core, seed 1.
-// Designs: 8, 12 and 40 sites x 2 samples x 2 analyses, true s.d. 2
+// Defaults: 1000 surveys per design, 2000 resamples, every core, seed 1,
+// sites 8,12,40. Designs: that many sites x 2 samples x 2 analyses, true s.d. 2
 // (Geochemical), 1 (Sampling) and 1 (Analysis) around 100, once normal and
 // once with 5 % of the analyses contaminated by an extra error of 5 times
 // the analysis s.d. (the robust figures aim at the uncontaminated components).
 //
 // For every design, level and method the program prints the share of
-// surveys whose interval holds the true s (coverage) and the interval's mean
-// width. The classical rows are the statement's intervals; the robust rows
-// are the bootstrap percentile and BCa intervals at several nominal levels
-// per side (alpha), each read from the same resamples, and the interval the
-// statement recommends (its calibrated level). A component estimated as 0
-// gets the one-sided interval [0, upper] as in the statement.
+// surveys whose interval holds the true s (coverage), its standard error and
+// the interval's mean width. The classical rows are the statement's
+// intervals; "robust (statement)" is the interval the statement recommends
+// as it reads it, the rows "robust a=" the interval it would recommend (BCa
+// where defined, else percentile, [0, upper] for a component estimated as 0)
+// at other levels per side, and the rows "robust stretch" the same at the
+// statement's level per side with every level's limits stretched by that
+// factor, each read from the same resamples: the stretch table in
+// RobustBootstrap comes from them.
+// A survey's seed depends on its design's place in 8,12,40 (others follow),
+// so a run of fewer designs repeats their rows exactly.
 
 #include "analysis/AnovaFigures.h"
 #include "analysis/BlockStatements.h"
@@ -51,7 +56,9 @@ constexpr double kContaminationScale = 5.0;
 
 const std::array<double, kLevelCount> kTrue = {kSigmaG, kSigmaS, kSigmaA,
                                                std::sqrt(kSigmaS* kSigmaS + kSigmaA * kSigmaA)};
-const std::array<double, 5> kAlphas = {0.025, 0.015, 0.01, 0.005, 0.0025};
+const std::array<double, 4> kAlphas = {0.025, 0.011, 0.0057, 0.002};
+// Stretch factors tried on the intervals read at the statement's level.
+const std::array<double, 10> kStretches = {1.0, 1.1, 1.2, 1.3, 1.4, 1.5, 1.6, 1.8, 2.0, 2.3};
 
 struct Tally
 {
@@ -79,9 +86,12 @@ struct Tally
 // squares, their degrees of freedom scaled by these factors.
 const std::array<double, 3> kEfficiencies = {1.0, 0.8, 0.65};
 
-// Per level: classical, statement's recommended robust, then percentile and
-// BCa at each alpha, then the scaled mean-square intervals.
-constexpr std::size_t kMethods = 2 + 2 * kAlphas.size() + kEfficiencies.size();
+// Per level: classical, statement's recommended robust, then the recommended
+// robust interval at each alpha, then at each stretch, then the scaled
+// mean-square intervals.
+constexpr std::size_t kStretchRows = 2 + kAlphas.size();
+constexpr std::size_t kScaledRows = kStretchRows + kStretches.size();
+constexpr std::size_t kMethods = kScaledRows + kEfficiencies.size();
 using Tallies = std::array<std::array<Tally, kMethods>, kLevelCount>;
 
 tulve::NestedDataset Simulate(int sites, bool contaminated, std::mt19937_64& random)
@@ -125,47 +135,54 @@ void OneSurvey(int sites, bool contaminated, int resamples, std::uint64_t seed, 
         scaled[e] = tulve::ClassicalBlockStatement(robustFigures, sites, 2, 2,
                                                    tulve::StatementScale::Linear,
                                                    tulve::kStatementAlpha, kEfficiencies[e]);
-    work = data;
-    const auto estimate =
-        tulve::AnalyseReplicate(work, tulve::kDefaultOutlierFactor, tulve::kConsistencyConstant).S;
-    const int groups = std::min(sites, tulve::kMaxJackknifeGroups);
-    const tulve::BootstrapReplicates replicates =
-        tulve::RunBootstrapReplicates(data, tulve::kDefaultOutlierFactor,
-                                      tulve::kConsistencyConstant, resamples, seed, groups, 1, {});
+    tulve::RobustBootstrapResult bootstrap;
+    {
+        work = data;
+        bootstrap.Estimate =
+            tulve::AnalyseReplicate(work, tulve::kDefaultOutlierFactor, tulve::kConsistencyConstant)
+                .S;
+    }
+    bootstrap.JackknifeGroups = std::min(sites, tulve::kMaxJackknifeGroups);
+    const tulve::BootstrapReplicates replicates = tulve::RunBootstrapReplicates(
+        data, tulve::kDefaultOutlierFactor, tulve::kConsistencyConstant, resamples, seed,
+        bootstrap.JackknifeGroups, 1, {});
+    const auto recommended = [&](const tulve::BootstrapReading& reading) {
+        tulve::ReadRobustBootstrapIntervals(replicates, reading, bootstrap);
+        return tulve::RobustBlockStatement(robustFigures, sites, 2, 2,
+                                           tulve::StatementScale::Linear, tulve::kStatementAlpha,
+                                           &bootstrap);
+    };
+    std::array<tulve::BlockStatement, kAlphas.size()> atAlpha;
+    for (std::size_t i = 0; i < kAlphas.size(); ++i) {
+        tulve::BootstrapReading reading;
+        reading.Alpha.fill(kAlphas[i]);
+        atAlpha[i] = recommended(reading);
+    }
+    std::array<tulve::BlockStatement, kStretches.size()> atStretch;
+    for (std::size_t i = 0; i < kStretches.size(); ++i) {
+        tulve::BootstrapReading reading = tulve::StatementBootstrapReading(sites);
+        reading.Stretch.fill(kStretches[i]);
+        atStretch[i] = recommended(reading);
+    }
+    const auto add = [](Tally& tally, const tulve::BlockStatement& block, std::size_t level,
+                        double truth) {
+        const auto& intervals = block.Levels[level].Intervals;
+        if (intervals.empty())
+            tally.Add(false, 0.0, 0.0, truth);
+        else
+            tally.Add(intervals.front().Defined, intervals.front().Lower, intervals.front().Upper,
+                      truth);
+    };
     for (std::size_t level = 0; level < kLevelCount; ++level) {
         const double truth = kTrue[level];
-        const auto& classical = statement->Classical.Levels[level].Intervals.front();
-        tallies[level][0].Add(classical.Defined, classical.Lower, classical.Upper, truth);
-        const auto& robust = statement->Robust.Levels[level].Intervals.front();
-        tallies[level][1].Add(robust.Defined, robust.Lower, robust.Upper, truth);
-
-        std::vector<double> theta;
-        for (const auto& r : replicates.Resamples)
-            theta.push_back(r.S[level]);
-        std::sort(theta.begin(), theta.end());
-        std::vector<double> leftOut;
-        for (const auto& r : replicates.Jackknife)
-            leftOut.push_back(r.S[level]);
-        const double a = tulve::JackknifeAcceleration(leftOut);
-        const bool zero = !(estimate[level] > 0);
-        for (std::size_t e = 0; e < kEfficiencies.size(); ++e) {
-            const auto& interval = scaled[e].Levels[level].Intervals.front();
-            tallies[level][2 + 2 * kAlphas.size() + e].Add(interval.Defined, interval.Lower,
-                                                           interval.Upper, truth);
-        }
-        for (std::size_t i = 0; i < kAlphas.size(); ++i) {
-            const double alpha = kAlphas[i];
-            if (zero) {
-                const double upper = tulve::SortedQuantile(theta, 1.0 - 2.0 * alpha);
-                tallies[level][2 + 2 * i].Add(true, 0.0, upper, truth);
-                tallies[level][3 + 2 * i].Add(true, 0.0, upper, truth);
-                continue;
-            }
-            const auto p = tulve::PercentileInterval(theta, alpha);
-            tallies[level][2 + 2 * i].Add(p.Defined, p.Lower, p.Upper, truth);
-            const auto b = tulve::BcaInterval(theta, estimate[level], a, alpha);
-            tallies[level][3 + 2 * i].Add(b.Defined, b.Lower, b.Upper, truth);
-        }
+        add(tallies[level][0], statement->Classical, level, truth);
+        add(tallies[level][1], statement->Robust, level, truth);
+        for (std::size_t i = 0; i < kAlphas.size(); ++i)
+            add(tallies[level][2 + i], atAlpha[i], level, truth);
+        for (std::size_t i = 0; i < kStretches.size(); ++i)
+            add(tallies[level][kStretchRows + i], atStretch[i], level, truth);
+        for (std::size_t e = 0; e < kEfficiencies.size(); ++e)
+            add(tallies[level][kScaledRows + e], scaled[e], level, truth);
     }
 }
 
@@ -177,9 +194,23 @@ int main(int argc, char** argv)
     const int resamples = argc > 2 ? std::atoi(argv[2]) : tulve::kDefaultBootstrapResamples;
     int threads = argc > 3 ? std::atoi(argv[3]) : 0;
     const std::uint64_t seed = argc > 4 ? std::strtoull(argv[4], nullptr, 10) : 1;
-    if (surveys < 1 || resamples < 1 || threads < 0) {
-        std::fprintf(stderr,
-                     "usage: tulve_coverage_study [surveys] [resamples] [threads] [seed]\n");
+    std::vector<int> siteCounts = {8, 12, 40};
+    if (argc > 5) {
+        siteCounts.clear();
+        for (const char* p = argv[5];;) {
+            char* end = nullptr;
+            const long n = std::strtol(p, &end, 10);
+            siteCounts.push_back(end == p ? 0 : static_cast<int>(std::min(n, 100000L)));
+            if (*end != ',')
+                break;
+            p = end + 1;
+        }
+    }
+    const bool sitesValid = !siteCounts.empty() && std::all_of(siteCounts.begin(), siteCounts.end(),
+                                                               [](int n) { return n >= 3; });
+    if (surveys < 1 || surveys > 100000 || resamples < 1 || threads < 0 || !sitesValid) {
+        std::fprintf(stderr, "usage: tulve_coverage_study [surveys (at most 100000)] [resamples] "
+                             "[threads] [seed] [sites,... (each at least 3)]\n");
         return 2;
     }
     if (threads == 0)
@@ -187,13 +218,20 @@ int main(int argc, char** argv)
 
     std::printf("Coverage of the 95 %% intervals: %d surveys per design, %d resamples\n", surveys,
                 resamples);
-    std::printf("%-12s %5s %-12s %-22s %8s %10s\n", "data", "sites", "level", "method", "coverage",
-                "mean width");
+    std::printf("%-12s %5s %-12s %-22s %8s %6s %10s\n", "data", "sites", "level", "method",
+                "coverage", "s.e.", "mean width");
     const char* levels[kLevelCount] = {"Geochemical", "Sampling", "Analysis", "Measurement"};
-    int design = 0;
+    const std::array<int, 3> standard = {8, 12, 40};
     for (bool contaminated : {false, true}) {
-        for (int sites : {8, 12, 40}) {
-            ++design;
+        for (std::size_t d = 0; d < siteCounts.size(); ++d) {
+            const int sites = siteCounts[d];
+            const auto place = std::find(standard.begin(), standard.end(), sites);
+            const std::size_t index = place != standard.end()
+                                          ? static_cast<std::size_t>(place - standard.begin())
+                                          : standard.size() + d;
+            const std::size_t design = place != standard.end()
+                                           ? (contaminated ? 3 : 0) + index + 1
+                                           : 10 + 2 * index + (contaminated ? 1 : 0);
             Tallies total{};
             std::mutex mutex;
             std::atomic<int> next{0};
@@ -221,19 +259,22 @@ int main(int argc, char** argv)
                         method = "classical";
                     else if (m == 1)
                         method = "robust (statement)";
-                    else if (m < 2 + 2 * kAlphas.size())
-                        method = std::string(m % 2 == 0 ? "percentile" : "BCa") +
-                                 " a=" + std::to_string(kAlphas[(m - 2) / 2]).substr(0, 6);
+                    else if (m < kStretchRows)
+                        method = "robust a=" + std::to_string(kAlphas[m - 2]).substr(0, 6);
+                    else if (m < kScaledRows)
+                        method = "robust stretch " +
+                                 std::to_string(kStretches[m - kStretchRows]).substr(0, 4);
                     else
-                        method =
-                            "robust MS, df x " +
-                            std::to_string(kEfficiencies[m - 2 - 2 * kAlphas.size()]).substr(0, 4);
+                        method = "robust MS, df x " +
+                                 std::to_string(kEfficiencies[m - kScaledRows]).substr(0, 4);
                     const Tally& t = total[l][m];
-                    std::printf("%-12s %5d %-12s %-22s %8.3f %10.4f\n",
+                    const double n = static_cast<double>(t.Surveys);
+                    const double coverage = static_cast<double>(t.Covered) / n;
+                    std::printf("%-12s %5d %-12s %-22s %8.3f %6.4f %10.4f\n",
                                 contaminated ? "5% outliers" : "normal", sites, levels[l],
-                                method.c_str(),
-                                static_cast<double>(t.Covered) / static_cast<double>(t.Surveys),
-                                t.Covered ? t.Width / static_cast<double>(t.Surveys) : 0.0);
+                                method.c_str(), coverage,
+                                std::sqrt(coverage * (1.0 - coverage) / n),
+                                t.Covered ? t.Width / n : 0.0);
                 }
             }
             std::fflush(stdout);

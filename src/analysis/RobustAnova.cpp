@@ -320,6 +320,27 @@ double Median(std::vector<float>& values)
     return (static_cast<double>(*middle) + upper) * 0.5;
 }
 
+// With no sign bit set, the bits read as unsigned integers are in the order
+// OrderedBefore gives, but that they also tell one not-a-number from another:
+// so the middle number found is the same, and a middle that is not a number is
+// not a number either way. The integer comparison halves the time of the
+// selection that runs over every value of the design.
+double MedianOfMagnitudes(std::vector<float>& values)
+{
+    auto before = [](float a, float b) {
+        return std::bit_cast<std::uint32_t>(a) < std::bit_cast<std::uint32_t>(b);
+    };
+    if (values.empty())
+        throw std::invalid_argument("The median of an empty list is not defined.");
+    const std::size_t h = (values.size() - 1) / 2;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(h);
+    std::nth_element(values.begin(), middle, values.end(), before);
+    if (values.size() % 2 == 1)
+        return *middle;
+    const float upper = *std::min_element(middle + 1, values.end(), before);
+    return (static_cast<double>(*middle) + upper) * 0.5;
+}
+
 RobustConvergence ComputeRobustAnova(NestedDataset& dataset, const AnovaFigures& classical,
                                      double outlierFactor, float beta, AnovaFigures& robust,
                                      const IterationLimits& limits, RobustAdjustments* adjustments)
@@ -362,7 +383,7 @@ RobustConvergence ComputeRobustAnova(NestedDataset& dataset, const AnovaFigures&
             for (std::size_t k = 0; k < perSample; ++k)
                 median[p * perSample + k] =
                     Store(std::fabs(static_cast<double>(x[p * perSample + k]) - m[p]));
-        sigma = Store(Median(median));
+        sigma = Store(MedianOfMagnitudes(median));
         if (!(sigma > 0))
             sigma = StoredRoot(classical.MeanSquare[A]);
         const float c = LimitMultiplier(analyses, outlierFactor);
@@ -388,7 +409,7 @@ RobustConvergence ComputeRobustAnova(NestedDataset& dataset, const AnovaFigures&
             for (int j = 0; j < samples; ++j)
                 median[static_cast<std::size_t>(i * samples + j)] =
                     Store(std::fabs(static_cast<double>(m[i * samples + j]) - s[i]));
-        sigma = Store(kMadToSigma * Median(median));
+        sigma = Store(kMadToSigma * MedianOfMagnitudes(median));
         if (!(sigma > 0))
             sigma = StoredRoot(static_cast<double>(classical.MeanSquare[S]) / analyses);
         const float c = LimitMultiplier(samples, outlierFactor);
@@ -408,10 +429,10 @@ RobustConvergence ComputeRobustAnova(NestedDataset& dataset, const AnovaFigures&
         median.resize(static_cast<std::size_t>(sites));
         for (int i = 0; i < sites; ++i)
             median[static_cast<std::size_t>(i)] = std::fabs(s[i]);
-        mu = Store(Median(median));
+        mu = Store(MedianOfMagnitudes(median));
         for (int i = 0; i < sites; ++i)
             median[static_cast<std::size_t>(i)] = Store(std::fabs(static_cast<double>(s[i]) - mu));
-        sigma = Store(kMadToSigma * Median(median));
+        sigma = Store(kMadToSigma * MedianOfMagnitudes(median));
         if (!(sigma > 0))
             sigma = StoredRoot(static_cast<double>(classical.MeanSquare[G]) / (analyses * samples));
         const float c = LimitMultiplier(sites, outlierFactor);

@@ -63,6 +63,11 @@ struct IterationLimits
 // Not-a-number values are ordered after every number.
 double Median(std::vector<float>& values);
 
+// Median for values whose sign bits are all clear (as std::fabs leaves them),
+// faster: the same number wherever Median gives a number, and not a number
+// wherever Median gives not a number. Requires at least one value.
+double MedianOfMagnitudes(std::vector<float>& values);
+
 // Huber's proposal 2 at each level, bottom up, from the classical means left
 // in the work arrays and the classical mean squares in `classical`. Requires
 // OutlierFactorValid(outlierFactor) (std::invalid_argument otherwise) and at

@@ -29,6 +29,28 @@ inline constexpr int kBootstrapMinimumSites = 8;
 // sites >= 2 and 0 < alpha < 0.5.
 double CalibratedBootstrapAlpha(int sites, double alpha);
 
+// One figure per level, in level order.
+using LevelFigures = std::array<double, kLevelCount>;
+
+// How each level's bootstrap interval is read: at Alpha per side, then each
+// limit's distance from the estimate, on a log scale, multiplied by Stretch
+// (1: the limits as read). A limit of 0, or an estimate of 0, is not moved.
+struct BootstrapReading
+{
+    LevelFigures Alpha{};
+    LevelFigures Stretch{1.0, 1.0, 1.0, 1.0};
+
+    bool operator==(const BootstrapReading&) const = default;
+};
+
+// Resampling few sites gives intervals too narrow for their level: the
+// statement reads its 95 % intervals at CalibratedBootstrapAlpha, stretched
+// by factors that bench/'s coverage study chose per level at 8 and 12 sites
+// (for normal data, at least 93 % coverage), falling to 1 at 40 sites,
+// linearly in 1 / sites between, and constant below 8 and above 40. Needs
+// sites >= 2.
+BootstrapReading StatementBootstrapReading(int sites);
+
 struct BootstrapSettings
 {
     int Resamples = kDefaultBootstrapResamples; // at least 1
@@ -58,6 +80,15 @@ struct RobustBootstrapResult
     bool operator==(const RobustBootstrapResult&) const = default;
 };
 
+// The intervals of RobustBootstrapResult read from `replicates` at each
+// level's `alpha` per side, into `result`, whose Estimate and JackknifeGroups
+// must be filled (Resamples and Seed are left alone); the one-sided interval
+// is read at the level's alpha and not stretched. Needs at least one
+// resample and, with groups, one jackknife figure per group; a level with a
+// figure that is not finite keeps undefined intervals.
+void ReadRobustBootstrapIntervals(const BootstrapReplicates& replicates,
+                                  const BootstrapReading& reading, RobustBootstrapResult& result);
+
 // The robust analysis rerun on resamples of whole sites, drawn with
 // replacement, each site's block of samples and analyses kept intact
 // (RunBootstrapReplicates); the percentile and the BCa interval at `alpha` per
@@ -69,6 +100,10 @@ struct RobustBootstrapResult
 // dataset is only read; each thread works on a copy.
 RobustBootstrapResult RunRobustBootstrap(const NestedDataset& data, double outlierFactor,
                                          float beta, double alpha,
+                                         const BootstrapSettings& settings,
+                                         const BootstrapProgress& progress = {});
+RobustBootstrapResult RunRobustBootstrap(const NestedDataset& data, double outlierFactor,
+                                         float beta, const BootstrapReading& reading,
                                          const BootstrapSettings& settings,
                                          const BootstrapProgress& progress = {});
 

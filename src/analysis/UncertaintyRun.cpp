@@ -49,24 +49,29 @@ void AddBootstrapWarnings(const UncertaintyStatement& statement,
 }
 
 // The coverage of the recommended robust intervals that bench/'s coverage
-// study measured on normal data (1000 surveys of 8 and of 12 sites x 2 x 2,
-// 2000 resamples), by level: where it falls short of the promised 95 % by
-// more than the study's own error, the statement says how far.
+// study measured on normal data (2000 surveys of 3, 5, 8 and 12 sites x 2 x
+// 2, 2000 resamples, seed 2, standard error 0.005 to 0.011), by level: where
+// it falls short of the promised 95 % by more than the study's own error,
+// the statement says how far. A row stands for its sites up to the next
+// row's; from 8 sites on the stretched intervals keep their promise.
 struct MeasuredCoverage
 {
     int Sites;
     std::array<double, kLevelCount> Coverage;
 };
 constexpr MeasuredCoverage kMeasuredCoverage[] = {
-    {8, {0.913, 0.922, 0.939, 0.936}},
-    {12, {0.953, 0.927, 0.955, 0.933}},
+    {3, {0.565, 0.754, 0.731, 0.791}},
+    {5, {0.837, 0.896, 0.918, 0.936}},
+    {8, {0.955, 0.947, 0.950, 0.938}},
+    {12, {0.934, 0.956, 0.950, 0.957}},
 };
 constexpr double kCoverageShortfall = 0.93;
 
 void AddRobustCoverageWarnings(const UncertaintyStatement& statement, std::vector<std::string>& out)
 {
-    // From 8 sites on: fewer have a warning of their own, and from 40 on the
-    // study found every level at its promise.
+    // Below 3 sites nothing was measured (and the warning that bootstrap
+    // intervals are unreliable stands alone); from 40 on the study found
+    // every level at its promise.
     const MeasuredCoverage* row = nullptr;
     for (const MeasuredCoverage& candidate : kMeasuredCoverage)
         if (statement.Sites >= candidate.Sites && statement.Sites < 40)
@@ -83,7 +88,10 @@ void AddRobustCoverageWarnings(const UncertaintyStatement& statement, std::vecto
         out.push_back(std::string(LevelName(static_cast<VarianceLevel>(level))) +
                       " (robust): with " + std::to_string(row->Sites) +
                       " sites this 95 % interval covered about " + std::to_string(percent) +
-                      " % in simulation.");
+                      " % in simulation" +
+                      (statement.Sites == row->Sites
+                           ? std::string(".")
+                           : "; this survey has " + std::to_string(statement.Sites) + "."));
     }
 }
 
@@ -177,10 +185,10 @@ std::optional<UncertaintyStatement> ComputeUncertaintyStatement(const NestedData
         ClassicalBlockStatement(classical, n, s, a, request.Scale, kStatementAlpha);
 
     std::optional<RobustBootstrapResult> bootstrap;
-    const double bootstrapAlpha = CalibratedBootstrapAlpha(n, kStatementAlpha);
+    const BootstrapReading reading = StatementBootstrapReading(n);
     if (request.Bootstrap) {
-        bootstrap = RunRobustBootstrap(work, outlierFactor, beta, bootstrapAlpha, request.Settings,
-                                       progress);
+        bootstrap =
+            RunRobustBootstrap(work, outlierFactor, beta, reading, request.Settings, progress);
         if (bootstrap->Cancelled)
             return std::nullopt;
     }
@@ -197,7 +205,8 @@ std::optional<UncertaintyStatement> ComputeUncertaintyStatement(const NestedData
         summary.SitesPerGroup = bootstrap->SitesPerGroup;
         summary.ZeroShare = bootstrap->ZeroShare;
         summary.BoundShare = bootstrap->BoundShare;
-        summary.AlphaPerSide = bootstrapAlpha;
+        summary.AlphaPerSide = reading.Alpha[G];
+        summary.Stretch = reading.Stretch;
         statement.Bootstrap = summary;
         AddBootstrapWarnings(statement, *bootstrap, statement.Warnings);
         AddRobustCoverageWarnings(statement, statement.Warnings);

@@ -144,6 +144,9 @@ struct BootstrapSummary
     // The level per side at which the intervals were read (below the nominal
     // 0.025, so that few sites still reach 95 %: CalibratedBootstrapAlpha).
     double AlphaPerSide = kStatementAlpha;
+    // By level, the factor by which the limits' distances from the estimate
+    // were stretched on a log scale (1: not at all; StatementBootstrapReading).
+    std::array<double, kLevelCount> Stretch{1.0, 1.0, 1.0, 1.0};
 
     bool operator==(const BootstrapSummary&) const = default;
 };

@@ -211,7 +211,16 @@ std::string UncertaintyTable(const UncertaintyStatement& statement)
                "\n";
         out += " Intervals read at " + Share(b->AlphaPerSide) +
                " per side instead of 2.5 %: the expanded percentile level for " +
-               std::to_string(statement.Sites) + " sites, which widens intervals from few sites\n";
+               std::to_string(statement.Sites) + " sites, which widens intervals from few sites";
+        if (std::any_of(b->Stretch.begin(), b->Stretch.end(), [](double f) { return f != 1.0; })) {
+            out += "; their limits' distances from the estimate then stretched on a log scale "
+                   "by";
+            for (std::size_t level : {G, S, A, M})
+                out += std::string(level == G ? " " : ", ") + LevelText(level) + " " +
+                       FormatFigure(b->Stretch[level]);
+            out += ", as simulated surveys of that many sites need for 95 % coverage";
+        }
+        out += "\n";
     } else {
         out += " No bootstrap: the robust block has no confidence intervals.\n";
     }

@@ -232,7 +232,12 @@ std::string Statement(const UncertaintyStatement& statement, const std::string& 
                    std::string(LevelName(static_cast<VarianceLevel>(l))) +
                    "\": " + Number(b->ZeroShare[l]);
         out += "}, \"bound_share\": " + Number(b->BoundShare) +
-               ", \"alpha_per_side\": " + Number(b->AlphaPerSide) + "}";
+               ", \"alpha_per_side\": " + Number(b->AlphaPerSide) + ", \"stretch\": {";
+        for (std::size_t l = 0; l < kLevelCount; ++l)
+            out += std::string(l ? ", " : "") + "\"" +
+                   std::string(LevelName(static_cast<VarianceLevel>(l))) +
+                   "\": " + Number(b->Stretch[l]);
+        out += "}}";
     } else {
         out += "null";
     }

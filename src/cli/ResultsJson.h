@@ -27,7 +27,9 @@ struct UncertaintyStatement;
 // in intervals.
 // 8 added robust_adjustments, the residuals each robust stage's final pass
 // winsorised, and the uncertainty object's spread_trend.
-inline constexpr int kResultsJsonVersion = 8;
+// 9 added the bootstrap's stretch, by level the factor its limits were
+// stretched by so that intervals from few sites keep their coverage.
+inline constexpr int kResultsJsonVersion = 9;
 
 // Every figure of both blocks as a number (the exact stored value, shortest
 // round trip; null where it is not finite), as its report text and with its

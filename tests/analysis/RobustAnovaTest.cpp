@@ -46,6 +46,39 @@ TEST(Median, NotANumberSortsLastInsteadOfBreakingTheSort)
     EXPECT_THROW(Median(empty), std::invalid_argument);
 }
 
+// Against Median on magnitudes with the values that make orderings differ:
+// zeros, ties, infinities, subnormals and not-a-number, odd and even counts.
+TEST(Median, OfMagnitudesAgreesWithMedian)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    const std::vector<std::vector<float>> cases = {
+        {0.0f},
+        {3, 1, 2},
+        {0, 0, 0, 5},
+        {inf, 1, inf, 2},
+        {tiny, 0, 2 * tiny},
+        {nan, 1, 2},
+        {nan, 1, nan, 2},
+        {nan, nan, 1},
+        {nan, inf, 1, 0},
+        {1e-30f, 1e30f, 0.5f, 0.25f, 0.5f, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c));
+        std::vector<float> plain = c, magnitudes = c;
+        const double expected = Median(plain);
+        const double got = MedianOfMagnitudes(magnitudes);
+        if (std::isnan(expected))
+            EXPECT_TRUE(std::isnan(got));
+        else
+            EXPECT_EQ(got, expected);
+    }
+    std::vector<float> empty;
+    EXPECT_THROW(MedianOfMagnitudes(empty), std::invalid_argument);
+}
+
 RobustConvergence Robust(NestedDataset data, AnovaFigures& robust,
                          const IterationLimits& limits = {}, double factor = kDefaultOutlierFactor)
 {

@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -80,6 +82,80 @@ TEST(CalibratedBootstrapAlpha, IsTheExpandedPercentileLevel)
     EXPECT_NEAR(CalibratedBootstrapAlpha(40, 0.025), 0.0202575368, 1e-9);
     EXPECT_NEAR(CalibratedBootstrapAlpha(1000000, 0.025), 0.025, 1e-5);
     EXPECT_GT(CalibratedBootstrapAlpha(2, 0.025), 0.0);
+}
+
+// The statement's reading widens the intervals of few sites, where resampling
+// sites makes them too narrow, and leaves those of 40 sites and more as the
+// expanded percentile level reads them; between, no level is read narrower
+// than at more sites.
+TEST(StatementBootstrapReading, StretchesFewSitesOnlyAndFallsSteadily)
+{
+    for (int sites : {2, 5, 8, 12, 40, 41, 1000}) {
+        SCOPED_TRACE(sites);
+        EXPECT_EQ(StatementBootstrapReading(sites).Alpha[G],
+                  CalibratedBootstrapAlpha(sites, 0.025));
+    }
+    const LevelFigures none{1.0, 1.0, 1.0, 1.0};
+    EXPECT_EQ(StatementBootstrapReading(40).Stretch, none);
+    EXPECT_EQ(StatementBootstrapReading(1000).Stretch, none);
+    EXPECT_EQ(StatementBootstrapReading(3).Stretch, StatementBootstrapReading(8).Stretch);
+    EXPECT_GT(StatementBootstrapReading(8).Stretch[G], 1.0);
+    EXPECT_GT(StatementBootstrapReading(8).Stretch[S], 1.0);
+    const LevelFigures at8 = StatementBootstrapReading(8).Stretch;
+    const LevelFigures at12 = StatementBootstrapReading(12).Stretch;
+    for (int sites = 9; sites <= 40; ++sites) {
+        SCOPED_TRACE(sites);
+        const LevelFigures fewer = StatementBootstrapReading(sites - 1).Stretch;
+        const LevelFigures here = StatementBootstrapReading(sites).Stretch;
+        for (std::size_t level : {G, S, A, M}) {
+            EXPECT_GE(here[level], 1.0);
+            if (sites <= 12) {
+                EXPECT_GE(here[level], std::min(at8[level], at12[level]));
+                EXPECT_LE(here[level], std::max(at8[level], at12[level]));
+            } else {
+                EXPECT_LE(here[level], fewer[level]);
+            }
+        }
+    }
+}
+
+// Stretching moves each limit away from the estimate by the factor on a log
+// scale, so the estimate stays inside; a limit of 0 and the one-sided upper
+// limit of a component of 0 stay where they were.
+TEST(RobustBootstrap, StretchedLimitsMoveAwayFromTheEstimateOnALogScale)
+{
+    const NestedDataset data = Example("lake-lead-12x3x2.prj");
+    BootstrapReading plain;
+    plain.Alpha.fill(0.01);
+    BootstrapReading stretched = plain;
+    stretched.Stretch = {1.5, 1.0, 2.0, 1.2};
+    const BootstrapSettings settings{300, 5, 0};
+    const RobustBootstrapResult a =
+        RunRobustBootstrap(data, kDefaultOutlierFactor, kConsistencyConstant, plain, settings);
+    const RobustBootstrapResult b =
+        RunRobustBootstrap(data, kDefaultOutlierFactor, kConsistencyConstant, stretched, settings);
+    EXPECT_EQ(b.OneSided, a.OneSided);
+    EXPECT_NE(b.Percentile[A], a.Percentile[A]);
+    for (std::size_t level : {G, S, A, M}) {
+        SCOPED_TRACE(level);
+        const double estimate = a.Estimate[level];
+        const double f = stretched.Stretch[level];
+        for (const auto& [before, after] : {std::pair{a.Percentile[level], b.Percentile[level]},
+                                            std::pair{a.Bca[level], b.Bca[level]}}) {
+            ASSERT_EQ(after.Defined, before.Defined);
+            if (!before.Defined || !(estimate > 0))
+                continue;
+            for (const auto& [was, is] :
+                 {std::pair{before.Lower, after.Lower}, std::pair{before.Upper, after.Upper}}) {
+                if (was > 0)
+                    EXPECT_NEAR(std::log(is / estimate), f * std::log(was / estimate), 1e-12);
+                else
+                    EXPECT_EQ(is, was);
+            }
+            EXPECT_LE(after.Lower, estimate);
+            EXPECT_GE(after.Upper, estimate);
+        }
+    }
 }
 
 // The acceptance test of the statement: the same seed gives the same figures,

@@ -71,9 +71,10 @@ TEST(UnbalancedReml, AgreesWithLme4OnEveryStoredDesign)
         const std::size_t levels[] = {kG, kS, kA};
         for (std::size_t level = 0; level < 3; ++level) {
             SCOPED_TRACE(LevelName(static_cast<VarianceLevel>(levels[level])));
-            // Five significant digits; a component on its bound of 0 has no
-            // digits of its own and is held to those of the total.
-            const double scale = expected[level] > 0.0 ? expected[level] : total;
+            // Five significant digits; a component on its bound of 0 (which
+            // lme4 may leave a rounding above it) has no digits of its own and
+            // is held to those of the total.
+            const double scale = expected[level] > 1e-9 * total ? expected[level] : total;
             EXPECT_NEAR(f.Variance[levels[level]], expected[level], 5e-6 * scale);
         }
         EXPECT_NEAR(f.ModelMean, std::stod(row.at(4)), 1e-7 * std::abs(std::stod(row.at(4))));
@@ -83,11 +84,29 @@ TEST(UnbalancedReml, AgreesWithLme4OnEveryStoredDesign)
 
 TEST(UnbalancedReml, ComponentOnItsBoundIsExactlyZero)
 {
-    const UnbalancedRemlFigures f =
-        ComputeUnbalancedReml(UnbalancedDesign(ReadDesigns().at("staggered-no-sampling-10")));
-    EXPECT_EQ(f.Variance[kS], 0.0);
-    EXPECT_EQ(f.StandardDeviation[kS], 0.0);
-    EXPECT_GT(f.Variance[kG], 0.0);
+    struct Case
+    {
+        const char* design;
+        VarianceLevel zero;
+    };
+    const Case cases[] = {
+        {"staggered-no-sampling-10", VarianceLevel::Sampling},
+        {"no-site-spread-10", VarianceLevel::Geochemical},
+    };
+    const std::map<std::string, Sites> designs = ReadDesigns();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.design);
+        const UnbalancedRemlFigures f =
+            ComputeUnbalancedReml(UnbalancedDesign(designs.at(c.design)));
+        for (std::size_t level : {kG, kS, kA}) {
+            if (level == LevelIndex(c.zero)) {
+                EXPECT_EQ(f.Variance[level], 0.0);
+                EXPECT_EQ(f.StandardDeviation[level], 0.0);
+            } else {
+                EXPECT_GT(f.Variance[level], 0.0);
+            }
+        }
+    }
 }
 
 TEST(UnbalancedReml, BalancedDesignWithPositiveComponentsGivesTheAnovaEstimates)
@@ -99,7 +118,10 @@ TEST(UnbalancedReml, BalancedDesignWithPositiveComponentsGivesTheAnovaEstimates)
     for (std::size_t level : {kG, kS, kA}) {
         SCOPED_TRACE(level);
         ASSERT_GT(anova.Component[level], 0.0);
-        EXPECT_NEAR(reml.Variance[level], anova.Component[level], 1e-7 * anova.Component[level]);
+        // The search stops within about 1e-6 of the maximum, on one side or the
+        // other as the platform's exp and log round (Windows' differ from
+        // glibc's); that is still far inside the 5 significant digits promised.
+        EXPECT_NEAR(reml.Variance[level], anova.Component[level], 2e-6 * anova.Component[level]);
     }
     EXPECT_DOUBLE_EQ(reml.Mean, anova.Mean);
 }

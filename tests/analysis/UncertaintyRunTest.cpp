@@ -3,6 +3,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -436,31 +437,53 @@ TEST(UncertaintyStatement, RandomSurveysNeverGiveAnAbsurdCoverageFactor)
     EXPECT_GT(withheld, 0);
 }
 
-// The robust intervals of 8 to 39 sites say how far their measured coverage
-// falls short; 40 sites keep their promise and fewer than 8 have their own
-// warning.
+// Robust intervals from fewer than 8 sites say how far their measured
+// coverage falls short, naming the simulated design they rest on; from 8
+// sites on the stretched intervals keep their promise and say nothing.
 TEST(UncertaintyStatement, RobustIntervalsSayTheirMeasuredCoverage)
 {
+    const NestedDataset eight = SurveyWithTinySamplingDegrees();
+    const auto firstSites = [&](int sites) {
+        NestedDataset d;
+        d.Resize(sites, 2, 2);
+        for (int i = 0; i < sites; ++i)
+            for (int j = 0; j < 2; ++j)
+                for (int k = 0; k < 2; ++k)
+                    d.SetValue(i, j, k, eight.Value(i, j, k));
+        return d;
+    };
     struct Case
     {
         const char* name;
         NestedDataset data;
-        std::size_t shortfalls;
+        std::vector<std::string> shortfalls;
     };
     const Case cases[] = {
-        {"8 sites", SurveyWithTinySamplingDegrees(), 2},
-        {"40 sites", test::ExampleProject("soil-copper-40x2x2.prj"), 0},
+        {"5 sites",
+         firstSites(5),
+         {"Geochemical (robust): with 5 sites this 95 % interval covered about 84 % in simulation.",
+          "Sampling (robust): with 5 sites this 95 % interval covered about 90 % in simulation.",
+          "Analysis (robust): with 5 sites this 95 % interval covered about 92 % in simulation."}},
+        {"7 sites",
+         firstSites(7),
+         {"Geochemical (robust): with 5 sites this 95 % interval covered about 84 % in "
+          "simulation; this survey has 7.",
+          "Sampling (robust): with 5 sites this 95 % interval covered about 90 % in "
+          "simulation; this survey has 7.",
+          "Analysis (robust): with 5 sites this 95 % interval covered about 92 % in "
+          "simulation; this survey has 7."}},
+        {"8 sites", eight, {}},
+        {"40 sites", test::ExampleProject("soil-copper-40x2x2.prj"), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const UncertaintyStatement statement =
             Statement(c.data, StatementScale::Linear, BootstrapSettings{200, 1, 0});
-        EXPECT_EQ(WarningsNaming(statement, " interval covered about "), c.shortfalls);
-        if (c.shortfalls > 0) {
-            EXPECT_EQ(WarningsNaming(statement, "Geochemical (robust): with 8 sites this 95 % "
-                                                "interval covered about 91 % in simulation."),
-                      1u);
-        }
+        std::vector<std::string> shortfalls;
+        for (const std::string& warning : statement.Warnings)
+            if (warning.find(" interval covered about ") != std::string::npos)
+                shortfalls.push_back(warning);
+        EXPECT_EQ(shortfalls, c.shortfalls);
     }
 }
 
