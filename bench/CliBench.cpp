@@ -77,7 +77,7 @@ std::filesystem::path ProjectOf(int sites, bool outliers)
     }
     const auto path =
         Folder() / ("survey-" + std::to_string(sites) + (outliers ? "o" : "") + ".prj");
-    if (tulve::WriteProjectFile(path, d, {sites, 25, 5}))
+    if (!tulve::WriteProjectFile(path, d, {sites, 25, 5}))
         std::abort();
     return made[{sites, outliers}] = path;
 }

@@ -65,7 +65,7 @@ void MakeProject(const QString& path)
             }
         }
     }
-    if (tulve::WriteProjectFile(path.toStdString(), dataset, {Sites(), kSamples, kAnalyses}))
+    if (!tulve::WriteProjectFile(path.toStdString(), dataset, {Sites(), kSamples, kAnalyses}))
         std::abort();
 }
 

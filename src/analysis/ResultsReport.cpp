@@ -94,13 +94,12 @@ bool ResultsReport::OpenReport(const std::filesystem::path& path, std::string* r
             *reason = std::move(why);
         return false;
     };
-    std::string why;
-    const std::optional<WriteTarget> target = ResolveWriteTarget(path, why);
+    const Expected<WriteTarget> target = ResolveWriteTarget(path);
     if (!target)
-        return fail(why);
+        return fail(target.error().Reason);
     // A file swapped in since the check that proves not to be a regular one
     // is left alone.
-    const int descriptor = PlatformFiles::OpenForReplacingContents(target->Path);
+    const int descriptor = PlatformFiles::OpenForReplacingContents(target.value().Path);
     if (descriptor < 0)
         return fail(errno == EINVAL ? "it is not a regular file" : std::strerror(errno));
     m_buffer = std::make_unique<DescriptorOutputBuffer>(descriptor);

@@ -63,9 +63,8 @@ void PrintToPdfFile(const QPrinter& printer, const QString& what,
 {
     const QString path = printer.outputFileName();
     const std::filesystem::path target(QFile::encodeName(path).toStdString());
-    std::string refused;
-    if (!ResolveWriteTarget(target, refused))
-        CannotPrintToFile(what, path, refused);
+    if (const Expected<WriteTarget> resolved = ResolveWriteTarget(target); !resolved)
+        CannotPrintToFile(what, path, resolved.error().Reason);
 
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -79,9 +78,10 @@ void PrintToPdfFile(const QPrinter& printer, const QString& what,
         paint(writer);
     }
     const QByteArray& pdf = buffer.data();
-    if (const std::optional<std::string> failed = ReplaceFileAtomically(
-            target, [&pdf](std::ostream& out) { out.write(pdf.constData(), pdf.size()); }))
-        CannotPrintToFile(what, path, *failed);
+    const Expected<void> written = WriteFileAtomically(
+        target, [&pdf](std::ostream& out) { out.write(pdf.constData(), pdf.size()); });
+    if (!written)
+        CannotPrintToFile(what, path, written.error().Reason);
 }
 
 } // namespace

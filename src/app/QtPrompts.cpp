@@ -44,13 +44,14 @@ void GuardPrintToFile(QPrintDialog& dialog)
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, fileName] {
         if (fileName->isEnabled()) {
             const QString path = fileName->text();
-            std::string reason;
-            if (!path.isEmpty() &&
-                !ResolveWriteTarget(QFile::encodeName(path).toStdString(), reason)) {
+            const Expected<WriteTarget> target =
+                path.isEmpty() ? Expected<WriteTarget>(WriteTarget{})
+                               : ResolveWriteTarget(QFile::encodeName(path).toStdString());
+            if (!target) {
                 QMessageBox::warning(&dialog, dialog.windowTitle(),
                                      QStringLiteral("Cannot print to \"%1\": %2.\nPlease choose "
                                                     "a different file name.")
-                                         .arg(path, QString::fromStdString(reason)));
+                                         .arg(path, QString::fromStdString(target.error().Reason)));
                 return;
             }
         }

@@ -77,12 +77,11 @@ bool WritePainting(const ChartPainting& paint, const QString& title, const QStri
             return Fail(error, path, writer.errorString());
     }
     buffer.close();
-    const std::optional<std::string> reason =
-        ReplaceFileAtomically(path, [&bytes](std::ostream& out) {
-            out.write(bytes.constData(), static_cast<std::streamsize>(bytes.size()));
-        });
-    if (reason)
-        return Fail(error, path, QString::fromStdString(*reason));
+    const Expected<void> written = WriteFileAtomically(path, [&bytes](std::ostream& out) {
+        out.write(bytes.constData(), static_cast<std::streamsize>(bytes.size()));
+    });
+    if (!written)
+        return Fail(error, path, QString::fromStdString(written.error().Reason));
     return true;
 }
 

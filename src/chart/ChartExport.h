@@ -40,7 +40,7 @@ QImage RenderPaintingImage(const ChartPainting& paint, QSize size);
 // Chart tab's Save and Save As).
 //
 // Every writer here makes the whole file in memory and stores it with
-// ReplaceFileAtomically: a failed write leaves an existing file as it was, a
+// WriteFileAtomically: a failed write leaves an existing file as it was, a
 // link is written through, a target that is not a regular file is refused, and
 // a folder that takes no temporary file is refused rather than the file
 // written in place. On failure it returns false and, if `error` is given, sets

@@ -29,14 +29,30 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
         std::fprintf(stderr, "tulve-cli: %s\n", qPrintable(message));
 }
 
+// A failure of `path` worded as `message`.
+FileError Failure(const std::string& path, std::string message)
+{
+    FileError error;
+    error.File = path;
+    error.Message = std::move(message);
+    return error;
+}
+
+// The chart component's exporters report a bool and a sentence.
+Expected<void> Exported(bool exported, const std::string& path, std::string message)
+{
+    if (exported)
+        return {};
+    return Failure(path, std::move(message));
+}
+
 } // namespace
 
-bool ChartOutputSupported(const std::string& path, std::string& error)
+Expected<void> ChartOutputSupported(const std::string& path)
 {
     if (ChartFileFormatFor(QString::fromStdString(path)))
-        return true;
-    error = "--chart writes .bmp, .png or .svg files, not \"" + path + "\"";
-    return false;
+        return {};
+    return Failure(path, "--chart writes .bmp, .png or .svg files, not \"" + path + "\"");
 }
 
 // Fonts need a GUI application object; the command line needs no display, so
@@ -55,59 +71,58 @@ std::unique_ptr<QGuiApplication> GuiApplication()
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-bool WriteResultsChart(const ChartSlices& slices, const std::string& path, std::string& error)
+Expected<void> WriteResultsChart(const ChartSlices& slices, const std::string& path)
 {
     const std::unique_ptr<QGuiApplication> application = GuiApplication();
     const std::unique_ptr<PieChart> chart = MakeResultsChart(slices);
-    return ExportChart(*chart, std::filesystem::path(path), kChartTabSize, &error);
+    std::string error;
+    const bool exported = ExportChart(*chart, std::filesystem::path(path), kChartTabSize, &error);
+    return Exported(exported, path, error);
 }
 
-bool PlotOutputSupported(const std::string& option, const std::string& path, std::string& error)
+Expected<void> PlotOutputSupported(const std::string& option, const std::string& path)
 {
     if (ChartFileFormatFor(QString::fromStdString(path)))
-        return true;
-    error = option + " writes .bmp, .png or .svg files, not \"" + path + "\"";
-    return false;
+        return {};
+    return Failure(path, option + " writes .bmp, .png or .svg files, not \"" + path + "\"");
 }
 
-bool WriteDataPlot(const NestedDataset& dataset, const AnalysisResults& results,
-                   const std::string& path, std::string& error)
+Expected<void> WriteDataPlot(const NestedDataset& dataset, const AnalysisResults& results,
+                             const std::string& path)
 {
     const std::unique_ptr<QGuiApplication> application = GuiApplication();
-    return ExportDataPlot(MakeDataPlot(dataset, results), std::filesystem::path(path), &error);
+    std::string error;
+    const bool exported =
+        ExportDataPlot(MakeDataPlot(dataset, results), std::filesystem::path(path), &error);
+    return Exported(exported, path, error);
 }
 
-bool WriteSpreadPlot(const SpreadTrend& trend, const std::string& path, std::string& error)
+Expected<void> WriteSpreadPlot(const SpreadTrend& trend, const std::string& path)
 {
     const std::unique_ptr<QGuiApplication> application = GuiApplication();
-    return ExportSpreadPlot(trend, std::filesystem::path(path), &error);
+    std::string error;
+    const bool exported = ExportSpreadPlot(trend, std::filesystem::path(path), &error);
+    return Exported(exported, path, error);
 }
 
-bool StatementPdfSupported(std::string&)
+Expected<void> StatementPdfSupported()
 {
-    return true;
+    return {};
 }
 
-bool WriteStatementPdf(const std::vector<const UncertaintyStatement*>& statements,
-                       const std::string& path, std::string& error)
+Expected<void> WriteStatementPdf(const std::vector<const UncertaintyStatement*>& statements,
+                                 const std::string& path)
 {
     const std::unique_ptr<QGuiApplication> application = GuiApplication();
     std::vector<StatementDocumentPart> parts;
     for (const UncertaintyStatement* statement : statements)
         parts.push_back({statement});
     const QByteArray pdf = StatementPdf(parts, QStringLiteral("Uncertainty Statement"));
-    if (pdf.isEmpty()) {
-        error = "cannot make the statement's PDF for " + path;
-        return false;
-    }
-    const WriteStatus written =
-        WriteFileAtomically(std::filesystem::path(path),
-                            [&pdf](std::ostream& out) { out.write(pdf.constData(), pdf.size()); });
-    if (written) {
-        error = written->Message;
-        return false;
-    }
-    return true;
+    if (pdf.isEmpty())
+        return Failure(path, "cannot make the statement's PDF for " + path);
+    return WriteFileAtomically(std::filesystem::path(path), [&pdf](std::ostream& out) {
+        out.write(pdf.constData(), pdf.size());
+    });
 }
 
 } // namespace tulve

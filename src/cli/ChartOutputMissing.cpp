@@ -3,50 +3,53 @@
 namespace tulve {
 
 // A build without the chart component (TULVE_BUILD_GUI off) analyses only.
-bool ChartOutputSupported(const std::string&, std::string& error)
-{
-    error = "this tulve-cli was built without the chart component, so --chart is not available";
-    return false;
-}
 
-bool WriteResultsChart(const ChartSlices&, const std::string&, std::string& error)
-{
-    ChartOutputSupported({}, error);
-    return false;
-}
+namespace {
 
-bool StatementPdfSupported(std::string& error)
+FileError NotAvailable(const std::string& option)
 {
-    error = "this tulve-cli was built without the chart component, so --statement-pdf is not "
-            "available";
-    return false;
-}
-
-bool WriteStatementPdf(const std::vector<const UncertaintyStatement*>&, const std::string&,
-                       std::string& error)
-{
-    StatementPdfSupported(error);
-    return false;
-}
-
-bool PlotOutputSupported(const std::string& option, const std::string&, std::string& error)
-{
-    error =
+    FileError error;
+    error.Message =
         "this tulve-cli was built without the chart component, so " + option + " is not available";
-    return false;
+    return error;
 }
 
-bool WriteDataPlot(const NestedDataset&, const AnalysisResults&, const std::string&,
-                   std::string& error)
+} // namespace
+
+Expected<void> ChartOutputSupported(const std::string&)
 {
-    PlotOutputSupported("--plot", {}, error);
-    return false;
+    return NotAvailable("--chart");
 }
 
-bool WriteSpreadPlot(const SpreadTrend&, const std::string&, std::string& error)
+Expected<void> WriteResultsChart(const ChartSlices&, const std::string&)
 {
-    PlotOutputSupported("--spread-plot", {}, error);
-    return false;
+    return NotAvailable("--chart");
+}
+
+Expected<void> StatementPdfSupported()
+{
+    return NotAvailable("--statement-pdf");
+}
+
+Expected<void> WriteStatementPdf(const std::vector<const UncertaintyStatement*>&,
+                                 const std::string&)
+{
+    return NotAvailable("--statement-pdf");
+}
+
+Expected<void> PlotOutputSupported(const std::string& option, const std::string&)
+{
+    return NotAvailable(option);
+}
+
+Expected<void> WriteDataPlot(const NestedDataset&, const AnalysisResults&, const std::string&)
+{
+    return NotAvailable("--plot");
+}
+
+Expected<void> WriteSpreadPlot(const SpreadTrend&, const std::string&)
+{
+    return NotAvailable("--spread-plot");
 }
 
 } // namespace tulve

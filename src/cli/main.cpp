@@ -106,28 +106,26 @@ int Run(const std::vector<std::string>& arguments)
     if (options->Version)
         return PrintResult(tulve::CliVersion() + "\n");
 
-    if (!options->ChartFile.empty() && !tulve::ChartOutputSupported(options->ChartFile, error)) {
-        Complain(error);
-        std::cerr << "Try 'tulve-cli --help' for more information.\n";
+    // Output files of a kind this build cannot write are wrong usage.
+    const auto refusedUsage = [](const tulve::Expected<void>& check, bool pointToHelp) {
+        if (check)
+            return false;
+        Complain(check.error().Message);
+        if (pointToHelp)
+            std::cerr << "Try 'tulve-cli --help' for more information.\n";
+        return true;
+    };
+    if (!options->ChartFile.empty() &&
+        refusedUsage(tulve::ChartOutputSupported(options->ChartFile), true))
         return 2;
-    }
-
     if (!options->PlotFile.empty() &&
-        !tulve::PlotOutputSupported("--plot", options->PlotFile, error)) {
-        Complain(error);
-        std::cerr << "Try 'tulve-cli --help' for more information.\n";
+        refusedUsage(tulve::PlotOutputSupported("--plot", options->PlotFile), true))
         return 2;
-    }
     if (!options->SpreadPlotFile.empty() &&
-        !tulve::PlotOutputSupported("--spread-plot", options->SpreadPlotFile, error)) {
-        Complain(error);
-        std::cerr << "Try 'tulve-cli --help' for more information.\n";
+        refusedUsage(tulve::PlotOutputSupported("--spread-plot", options->SpreadPlotFile), true))
         return 2;
-    }
-    if (!options->StatementPdfFile.empty() && !tulve::StatementPdfSupported(error)) {
-        Complain(error);
+    if (!options->StatementPdfFile.empty() && refusedUsage(tulve::StatementPdfSupported(), false))
         return 2;
-    }
 
     // A run delivers everything it was asked for or only a message: a chart
     // target that would be refused stops the run before any work is done,
@@ -137,15 +135,18 @@ int Run(const std::vector<std::string>& arguments)
          {&options->ChartFile, &options->PlotFile, &options->SpreadPlotFile}) {
         if (target->empty())
             continue;
-        if (const auto refusal = tulve::WriteTargetRefusal(*target)) {
-            Complain("Cannot write chart file " + tulve::PrintableName(*target) + ": " + *refusal);
+        if (const tulve::Expected<void> refusal = tulve::CheckWriteTarget(*target); !refusal) {
+            Complain("Cannot write chart file " + tulve::PrintableName(*target) + ": " +
+                     refusal.error().Reason);
             return 1;
         }
     }
     if (!options->StatementPdfFile.empty()) {
-        if (const auto refusal = tulve::WriteTargetRefusal(options->StatementPdfFile)) {
+        if (const tulve::Expected<void> refusal =
+                tulve::CheckWriteTarget(options->StatementPdfFile);
+            !refusal) {
             Complain("Cannot write " + tulve::PrintableName(options->StatementPdfFile) + ": " +
-                     *refusal);
+                     refusal.error().Reason);
             return 1;
         }
     }
@@ -211,27 +212,24 @@ int Run(const std::vector<std::string>& arguments)
     }
     if (const int status = PrintResult(output); status != 0)
         return status;
-    if (!options->ChartFile.empty() &&
-        !tulve::WriteResultsChart(slices, options->ChartFile, error)) {
-        Complain(error);
+    const auto failed = [](const tulve::Expected<void>& written) {
+        if (written)
+            return false;
+        Complain(written.error().Message);
+        return true;
+    };
+    if (!options->ChartFile.empty() && failed(tulve::WriteResultsChart(slices, options->ChartFile)))
         return 1;
-    }
     if (!options->PlotFile.empty() &&
-        !tulve::WriteDataPlot(dataset, results, options->PlotFile, error)) {
-        Complain(error);
+        failed(tulve::WriteDataPlot(dataset, results, options->PlotFile)))
         return 1;
-    }
     if (spread && !options->SpreadPlotFile.empty() &&
-        !tulve::WriteSpreadPlot(*spread, options->SpreadPlotFile, error)) {
-        Complain(error);
+        failed(tulve::WriteSpreadPlot(*spread, options->SpreadPlotFile)))
         return 1;
-    }
     if (!options->StatementPdfFile.empty() &&
-        !tulve::WriteStatementPdf({linearStatement, logStatement}, options->StatementPdfFile,
-                                  error)) {
-        Complain(error);
+        failed(
+            tulve::WriteStatementPdf({linearStatement, logStatement}, options->StatementPdfFile)))
         return 1;
-    }
     // Warnings, not failures: the figures are exactly those of the window,
     // which shows the same notices.
     for (const std::string& warning : tulve::RunNoticeParts(convergence, results, precision))

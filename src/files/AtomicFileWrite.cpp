@@ -51,15 +51,13 @@ struct TemporaryFile
     }
 };
 
-} // namespace
-
-std::optional<std::string> ReplaceFileAtomically(const std::filesystem::path& path,
-                                                 const std::function<void(std::ostream&)>& write)
+std::optional<std::string> ReplaceFile(const std::filesystem::path& path,
+                                       const std::function<void(std::ostream&)>& write)
 {
-    std::string reason;
-    const std::optional<WriteTarget> target = ResolveWriteTarget(path, reason);
-    if (!target)
-        return reason;
+    const Expected<WriteTarget> resolved = ResolveWriteTarget(path);
+    if (!resolved)
+        return resolved.error().Reason;
+    const WriteTarget* target = &resolved.value();
 
     const std::filesystem::path folder = target->Path.parent_path();
     // Hidden, and tied to its file by name where the name leaves room.
@@ -109,15 +107,18 @@ std::optional<std::string> ReplaceFileAtomically(const std::filesystem::path& pa
     return std::nullopt;
 }
 
-WriteStatus WriteFileAtomically(const std::filesystem::path& path,
-                                const std::function<void(std::ostream&)>& write)
+} // namespace
+
+Expected<void> WriteFileAtomically(const std::filesystem::path& path,
+                                   const std::function<void(std::ostream&)>& write)
 {
-    const std::optional<std::string> reason = ReplaceFileAtomically(path, write);
+    std::optional<std::string> reason = ReplaceFile(path, write);
     if (!reason)
-        return std::nullopt;
+        return {};
     FileError error;
     error.File = path.string();
     error.Message = "Cannot write " + PrintableName(path.string()) + ": " + *reason + ".";
+    error.Reason = std::move(*reason);
     return error;
 }
 

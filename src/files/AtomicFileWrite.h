@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
-#include <optional>
 #include <string>
 
 namespace tulve {
@@ -19,13 +18,10 @@ namespace tulve {
 // the system allows). A folder that takes no new file is refused rather than
 // the file written in place, where a failure would leave half a file.
 //
-// Returns nothing on success, else the reason as one clause without the path
-// ("No space left on device", "it is a named pipe, not a regular file").
-std::optional<std::string> ReplaceFileAtomically(const std::filesystem::path& path,
-                                                 const std::function<void(std::ostream&)>& write);
-
-// The same, the failure as a FileError: "Cannot write PATH: REASON."
-WriteStatus WriteFileAtomically(const std::filesystem::path& path,
-                                const std::function<void(std::ostream&)>& write);
+// A failure's Message is "Cannot write PATH: REASON."; its Reason is that
+// REASON alone, one clause without the path ("No space left on device", "it is
+// a named pipe, not a regular file"), for a caller that words its own sentence.
+Expected<void> WriteFileAtomically(const std::filesystem::path& path,
+                                   const std::function<void(std::ostream&)>& write);
 
 } // namespace tulve

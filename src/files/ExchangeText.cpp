@@ -24,8 +24,8 @@ Expected<NestedDataset> ReadImportFile(const std::filesystem::path& path, int si
                                        int analyses)
 {
     std::ifstream in;
-    if (auto error = OpenInputFile(path, in))
-        return *error;
+    if (Expected<void> opened = OpenInputFile(path, in); !opened)
+        return opened.error();
     return ReadImportFile(in, path.string(), sites, samples, analyses);
 }
 
@@ -34,7 +34,7 @@ void WriteExportFile(std::ostream& out, const NestedDataset& dataset)
     WriteSiteRecords(out, dataset);
 }
 
-WriteStatus WriteExportFile(const std::filesystem::path& path, const NestedDataset& dataset)
+Expected<void> WriteExportFile(const std::filesystem::path& path, const NestedDataset& dataset)
 {
     return WriteFileAtomically(path, [&](std::ostream& out) { WriteExportFile(out, dataset); });
 }

@@ -20,6 +20,6 @@ Expected<NestedDataset> ReadImportFile(const std::filesystem::path& path, int si
                                        int analyses);
 
 void WriteExportFile(std::ostream& out, const NestedDataset& dataset);
-WriteStatus WriteExportFile(const std::filesystem::path& path, const NestedDataset& dataset);
+Expected<void> WriteExportFile(const std::filesystem::path& path, const NestedDataset& dataset);
 
 } // namespace tulve

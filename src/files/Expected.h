@@ -27,7 +27,20 @@ private:
     std::variant<T, FileError> m_state;
 };
 
-// The outcome of a write: empty on success.
-using WriteStatus = std::optional<FileError>;
+// Work that yields nothing but may fail: a write, a check.
+template <> class Expected<void>
+{
+public:
+    Expected() = default;
+    Expected(FileError error) : m_error(std::move(error)) {}
+
+    bool ok() const noexcept { return !m_error; }
+    explicit operator bool() const noexcept { return ok(); }
+
+    const FileError& error() const { return *m_error; }
+
+private:
+    std::optional<FileError> m_error;
+};
 
 } // namespace tulve

@@ -2,12 +2,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "files/PrintableText.h"
 
 namespace tulve {
 
-std::optional<FileError> OpenInputFile(const std::filesystem::path& path, std::ifstream& in)
+Expected<void> OpenInputFile(const std::filesystem::path& path, std::ifstream& in)
 {
     FileError error;
     error.File = path.string();
@@ -15,19 +16,21 @@ std::optional<FileError> OpenInputFile(const std::filesystem::path& path, std::i
     // A folder opens like a file here and then reads as empty, which would be
     // reported as a file that ends too early.
     if (std::filesystem::is_directory(path, ec)) {
-        error.Message =
-            "Cannot open " + PrintableName(path.string()) + ": it is a folder, not a file.";
+        error.Reason = "it is a folder, not a file";
+        error.Message = "Cannot open " + PrintableName(path.string()) + ": " + error.Reason + ".";
         return error;
     }
     errno = 0;
     in.open(path, std::ios::in | std::ios::binary);
     if (!in) {
-        error.Message = "Cannot open " + PrintableName(path.string()) + ": " +
-                        (errno != 0 ? std::strerror(errno) : "the file could not be opened") + ".";
+        error.Reason = errno != 0 ? std::strerror(errno) : "the file could not be opened";
+        error.Message = "Cannot open " + PrintableName(path.string()) + ": " + error.Reason + ".";
         return error;
     }
-    return std::nullopt;
+    return {};
 }
+
+namespace {
 
 std::optional<std::string> NotARegularFile(const std::filesystem::path& path)
 {
@@ -50,6 +53,20 @@ std::optional<std::string> NotARegularFile(const std::filesystem::path& path)
     default:
         return std::nullopt;
     }
+}
+
+} // namespace
+
+Expected<void> CheckRegularFile(const std::filesystem::path& path)
+{
+    std::optional<std::string> reason = NotARegularFile(path);
+    if (!reason)
+        return {};
+    FileError error;
+    error.File = path.string();
+    error.Message = "Cannot open " + PrintableName(path.string()) + ": " + *reason + ".";
+    error.Reason = std::move(*reason);
+    return error;
 }
 
 } // namespace tulve

@@ -75,8 +75,8 @@ Expected<NestedDataset> ReadProjectFile(TokenReader& tokens, const std::string& 
 Expected<NestedDataset> ReadProjectFile(const std::filesystem::path& path, TypedValueSums* typed)
 {
     std::ifstream in;
-    if (auto error = OpenInputFile(path, in))
-        return *error;
+    if (Expected<void> opened = OpenInputFile(path, in); !opened)
+        return opened.error();
     return ReadProjectFile(in, path.string(), typed);
 }
 
@@ -89,8 +89,8 @@ void WriteProjectFile(std::ostream& out, const NestedDataset& dataset,
     WriteSiteRecords(out, dataset);
 }
 
-WriteStatus WriteProjectFile(const std::filesystem::path& path, const NestedDataset& dataset,
-                             const ProjectDimensions& dimensions)
+Expected<void> WriteProjectFile(const std::filesystem::path& path, const NestedDataset& dataset,
+                                const ProjectDimensions& dimensions)
 {
     return WriteFileAtomically(
         path, [&](std::ostream& out) { WriteProjectFile(out, dataset, dimensions); });

@@ -51,7 +51,7 @@ Expected<NestedDataset> ReadProjectFile(const std::filesystem::path& path,
 void WriteProjectFile(std::ostream& out, const NestedDataset& dataset,
                       const ProjectDimensions& dimensions);
 // Through a temporary file and a rename: a failed save leaves an old file intact.
-WriteStatus WriteProjectFile(const std::filesystem::path& path, const NestedDataset& dataset,
-                             const ProjectDimensions& dimensions);
+Expected<void> WriteProjectFile(const std::filesystem::path& path, const NestedDataset& dataset,
+                                const ProjectDimensions& dimensions);
 
 } // namespace tulve

@@ -29,8 +29,8 @@ std::string SystemReason(const char* otherwise)
 
 Expected<std::string> ReadResultsFile(const std::filesystem::path& path)
 {
-    if (std::optional<std::string> special = NotARegularFile(path))
-        return Refused(path, std::move(*special));
+    if (const Expected<void> regular = CheckRegularFile(path); !regular)
+        return Refused(path, regular.error().Reason);
     errno = 0;
     std::ifstream in(path, std::ios::in | std::ios::binary);
     if (!in)

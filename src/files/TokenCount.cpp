@@ -10,7 +10,7 @@ namespace tulve {
 long long CountFileTokens(const std::filesystem::path& path)
 {
     std::ifstream in;
-    if (OpenInputFile(path, in))
+    if (!OpenInputFile(path, in))
         return 0;
     TokenReader tokens(in);
     long long count = 0;

@@ -28,10 +28,18 @@ const char* KindName(PlatformFiles::Kind kind)
     }
 }
 
+FileError Refused(const std::filesystem::path& path, std::string reason)
+{
+    FileError error;
+    error.File = path.string();
+    error.Message = "Cannot write " + PrintableName(path.string()) + ": " + reason + ".";
+    error.Reason = std::move(reason);
+    return error;
+}
+
 } // namespace
 
-std::optional<WriteTarget> ResolveWriteTarget(const std::filesystem::path& path,
-                                              std::string& reason)
+Expected<WriteTarget> ResolveWriteTarget(const std::filesystem::path& path)
 {
     // As many links as the kernel itself follows before it gives up (ELOOP).
     constexpr int kMaxLinks = 40;
@@ -42,31 +50,26 @@ std::optional<WriteTarget> ResolveWriteTarget(const std::filesystem::path& path,
         if (PlatformFiles::Inspect(target.Path, status) != 0) {
             if (errno == ENOENT)
                 return target; // a new file; its folder is checked by whoever creates it
-            reason = std::strerror(errno);
-            return std::nullopt;
+            return Refused(path, std::strerror(errno));
         }
         if (status.What != PlatformFiles::Kind::Link)
             break;
-        if (links == kMaxLinks) {
-            reason = std::strerror(ELOOP);
-            return std::nullopt;
-        }
+        if (links == kMaxLinks)
+            return Refused(path, std::strerror(ELOOP));
         std::error_code ec;
         const std::filesystem::path next = std::filesystem::read_symlink(target.Path, ec);
-        if (ec) {
-            reason = ec.message();
-            return std::nullopt;
-        }
+        if (ec)
+            return Refused(path, ec.message());
         target.Path = next.is_absolute() ? next : target.Path.parent_path() / next;
     }
     if (status.What != PlatformFiles::Kind::Regular) {
         const std::string kind = KindName(status.What);
         const std::string what =
             status.What == PlatformFiles::Kind::Folder ? kind : kind + ", not a regular file";
-        reason = target.Path == path ? "it is " + what
-                                     : "it is a link to " + PrintableName(target.Path.string()) +
-                                           ", which is " + what;
-        return std::nullopt;
+        return Refused(path, target.Path == path
+                                 ? "it is " + what
+                                 : "it is a link to " + PrintableName(target.Path.string()) +
+                                       ", which is " + what);
     }
     // As editors do: a file its owner has marked read-only is not replaced,
     // even by the superuser, whom access(2) always lets write; and a file the
@@ -76,10 +79,8 @@ std::optional<WriteTarget> ResolveWriteTarget(const std::filesystem::path& path,
     if (!status.OwnerMayWrite || PlatformFiles::MayWrite(target.Path) != 0) {
         const int error = !status.OwnerMayWrite ? EACCES : errno;
         if (error == EACCES || error == EPERM)
-            reason = PrintableName(target.Path.string()) + " is write-protected";
-        else
-            reason = std::strerror(error);
-        return std::nullopt;
+            return Refused(path, PrintableName(target.Path.string()) + " is write-protected");
+        return Refused(path, std::strerror(error));
     }
     target.Exists = true;
     target.Mode = status.Mode;
@@ -88,16 +89,15 @@ std::optional<WriteTarget> ResolveWriteTarget(const std::filesystem::path& path,
     return target;
 }
 
-std::optional<std::string> WriteTargetRefusal(const std::filesystem::path& path)
+Expected<void> CheckWriteTarget(const std::filesystem::path& path)
 {
-    std::string reason;
-    const std::optional<WriteTarget> target = ResolveWriteTarget(path, reason);
+    const Expected<WriteTarget> target = ResolveWriteTarget(path);
     if (!target)
-        return reason;
-    const std::filesystem::path folder = target->Path.parent_path();
+        return target.error();
+    const std::filesystem::path folder = target.value().Path.parent_path();
     if (PlatformFiles::IsFolder(folder) != 0)
-        return std::string(std::strerror(errno));
-    return std::nullopt;
+        return Refused(path, std::strerror(errno));
+    return {};
 }
 
 } // namespace tulve

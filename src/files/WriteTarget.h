@@ -1,8 +1,8 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
-#include <string>
+
+#include "files/Expected.h"
 
 namespace tulve {
 
@@ -22,19 +22,18 @@ struct WriteTarget
 // not exist yet (a dangling link names the file to create), so that a save
 // through a link updates the linked file and keeps the link. Anything there
 // that is not a regular file (a folder, a device, a named pipe, a socket) is
-// refused: replacing it would destroy it, writing into it would misuse it. On
-// refusal returns nothing and sets `reason` to one clause without the path
-// ("it is a named pipe, not a regular file"). An existing file whose owner's
-// write bit is clear, or that the user may not write, is refused with the
-// clause "FILE is write-protected", naming the file the links lead to; the
-// superuser is judged by the owner's write bit.
-std::optional<WriteTarget> ResolveWriteTarget(const std::filesystem::path& path,
-                                              std::string& reason);
+// refused: replacing it would destroy it, writing into it would misuse it. A
+// refusal's Reason is one clause without the path ("it is a named pipe, not a
+// regular file"), its Message "Cannot write PATH: REASON." An existing file
+// whose owner's write bit is clear, or that the user may not write, is refused
+// with the clause "FILE is write-protected", naming the file the links lead
+// to; the superuser is judged by the owner's write bit.
+Expected<WriteTarget> ResolveWriteTarget(const std::filesystem::path& path);
 
 // Whether a save to `path` would be refused before a byte is written: what
 // ResolveWriteTarget refuses, and a folder that is missing or is no folder.
-// Returns the reason as ResolveWriteTarget words it, or nothing. Lets a
-// program that must deliver several outputs refuse before it delivers any.
-std::optional<std::string> WriteTargetRefusal(const std::filesystem::path& path);
+// Fails as ResolveWriteTarget does. Lets a program that must deliver several
+// outputs refuse before it delivers any.
+Expected<void> CheckWriteTarget(const std::filesystem::path& path);
 
 } // namespace tulve

@@ -38,7 +38,6 @@
 #include "files/AtomicFileWrite.h"
 #include "files/ExchangeText.h"
 #include "files/InputFile.h"
-#include "files/PrintableText.h"
 #include "files/ResultsFile.h"
 #include "files/TokenCount.h"
 #include "files/TokenFormat.h"
@@ -177,9 +176,8 @@ std::optional<QString> ReadText(const QString& path, QString& reason)
 // opening a pipe waits for a writer, a device may never end.
 void RefuseSpecialFile(const QString& path)
 {
-    if (const std::optional<std::string> special = NotARegularFile(ToPath(path)))
-        throw std::runtime_error("Cannot open " + PrintableName(ToPath(path).string()) + ": " +
-                                 *special + ".");
+    if (const Expected<void> regular = CheckRegularFile(ToPath(path)); !regular)
+        throw std::runtime_error(regular.error().Message);
 }
 
 // The long steps allocate their datasets on threads of their own, whose
@@ -655,10 +653,10 @@ void ProjectSession::ShowDataset(NestedDataset dataset)
 bool ProjectSession::WriteProject(const QString& path, NestedDataset& dataset)
 {
     BusyCursor busy;
-    WriteStatus failed;
+    Expected<void> written;
     const ProjectDimensions shape = m_acceptedShape;
     auto step = std::make_unique<BackgroundStep>([&](const BackgroundStep& running) {
-        failed = WriteFileAtomically(ToPath(path), [&](std::ostream& out) {
+        written = WriteFileAtomically(ToPath(path), [&](std::ostream& out) {
             WriteCancellably(out, running, [&](std::ostream& stream) {
                 WriteProjectFile(stream, dataset, shape);
             });
@@ -667,8 +665,8 @@ bool ProjectSession::WriteProject(const QString& path, NestedDataset& dataset)
     if (!RunStep(QStringLiteral("Saving %1").arg(QFileInfo(path).fileName()), std::move(step),
                  OnCancel::Wait))
         return false;
-    if (failed)
-        ThrowFileError(*failed);
+    if (!written)
+        ThrowFileError(written.error());
     *m_dataset = std::move(dataset);
     m_modelModified = false;
     return true;
@@ -685,13 +683,13 @@ void ProjectSession::WriteResultsText(const QString& path)
     if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
         text += QLatin1Char('\n');
     const QByteArray bytes = text.toUtf8();
-    if (const std::optional<std::string> failed =
-            ReplaceFileAtomically(ToPath(path), [&bytes](std::ostream& out) {
-                out.write(bytes.constData(), bytes.size());
-            }))
-        throw std::runtime_error(QStringLiteral("Cannot write results file \"%1\": %2.")
-                                     .arg(Shown(path), QString::fromStdString(*failed))
-                                     .toStdString());
+    const Expected<void> written = WriteFileAtomically(
+        ToPath(path), [&bytes](std::ostream& out) { out.write(bytes.constData(), bytes.size()); });
+    if (!written)
+        throw std::runtime_error(
+            QStringLiteral("Cannot write results file \"%1\": %2.")
+                .arg(Shown(path), QString::fromStdString(written.error().Reason))
+                .toStdString());
 }
 
 void ProjectSession::WriteChartBitmap(const QString& path)
@@ -943,9 +941,9 @@ void ProjectSession::ToolsExportClick()
     if (!path)
         return;
     NestedDataset dataset = DatasetFromGrid();
-    WriteStatus failed;
+    Expected<void> written;
     auto step = std::make_unique<BackgroundStep>([&](const BackgroundStep& running) {
-        failed = WriteFileAtomically(ToPath(*path), [&](std::ostream& out) {
+        written = WriteFileAtomically(ToPath(*path), [&](std::ostream& out) {
             WriteCancellably(out, running,
                              [&](std::ostream& stream) { WriteExportFile(stream, dataset); });
         });
@@ -953,8 +951,8 @@ void ProjectSession::ToolsExportClick()
     if (!RunStep(QStringLiteral("Exporting %1").arg(QFileInfo(*path).fileName()), std::move(step),
                  OnCancel::Wait))
         return;
-    if (failed)
-        ThrowFileError(*failed);
+    if (!written)
+        ThrowFileError(written.error());
     *m_dataset = std::move(dataset);
     m_exportFile = *path;
     m_modelModified = false;

@@ -30,13 +30,13 @@ namespace {
 
 void WriteWhole(const QString& path, const QByteArray& bytes, const QString& what)
 {
-    const std::optional<std::string> failed = ReplaceFileAtomically(
+    const Expected<void> written = WriteFileAtomically(
         std::filesystem::path(path.toStdU16String()),
         [&bytes](std::ostream& out) { out.write(bytes.constData(), bytes.size()); });
-    if (failed)
-        throw std::runtime_error(
-            ("Cannot write " + what + " to \"" + path + "\": " + QString::fromStdString(*failed))
-                .toStdString());
+    if (!written)
+        throw std::runtime_error(("Cannot write " + what + " to \"" + path +
+                                  "\": " + QString::fromStdString(written.error().Reason))
+                                     .toStdString());
 }
 
 } // namespace

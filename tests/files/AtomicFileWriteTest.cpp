@@ -57,7 +57,7 @@ protected:
             fs::permissions(path, mode);
     }
 
-    static WriteStatus Save(const fs::path& path, const std::string& text = "new\n")
+    static Expected<void> Save(const fs::path& path, const std::string& text = "new\n")
     {
         return WriteFileAtomically(path, [&text](std::ostream& out) { out << text; });
     }
@@ -80,7 +80,7 @@ TEST_F(AtomicFileWrite, ReplacesTheFileWhole)
     Put(path, "old contents that are longer than the new ones\n");
     NestedDataset d;
     d.Resize(2, 2, 2);
-    ASSERT_FALSE(WriteProjectFile(path, d, {2, 2, 2}));
+    ASSERT_TRUE(WriteProjectFile(path, d, {2, 2, 2}));
     EXPECT_EQ(Contents(path), "2\n2\n2\n- 0 0 0 0 \n- 0 0 0 0 \n");
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), {}), 1)
         << "no temporary file is left behind";
@@ -90,12 +90,12 @@ TEST_F(AtomicFileWrite, FailedWriteLeavesTheOldFileIntact)
 {
     const auto path = m_dir / "survey.prj";
     Put(path, "precious\n");
-    const WriteStatus status = WriteFileAtomically(path, [](std::ostream& out) {
+    const Expected<void> status = WriteFileAtomically(path, [](std::ostream& out) {
         out << "half a fi";
         out.setstate(std::ios::badbit);
     });
-    ASSERT_TRUE(status);
-    EXPECT_EQ(status->Message,
+    ASSERT_FALSE(status);
+    EXPECT_EQ(status.error().Message,
               "Cannot write " + path.string() + ": the data could not be written.");
     EXPECT_EQ(Contents(path), "precious\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), {}), 1);
@@ -115,11 +115,11 @@ TEST_F(AtomicFileWrite, FullDiskSaysWhyAndLeavesTheOldFileIntact)
     rlimit limited = saved;
     limited.rlim_cur = 4096;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const WriteStatus status = Save(path, std::string(100000, 'x'));
+    const Expected<void> status = Save(path, std::string(100000, 'x'));
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
-    ASSERT_TRUE(status);
-    EXPECT_EQ(status->Message, "Cannot write " + path.string() + ": File too large.");
+    ASSERT_FALSE(status);
+    EXPECT_EQ(status.error().Message, "Cannot write " + path.string() + ": File too large.");
     EXPECT_EQ(Contents(path), "precious\n");
     EXPECT_TRUE(NoTemporaryLeft());
 #endif
@@ -128,16 +128,19 @@ TEST_F(AtomicFileWrite, FullDiskSaysWhyAndLeavesTheOldFileIntact)
 TEST_F(AtomicFileWrite, UncreatableFileSaysWhy)
 {
     const auto path = m_dir / "missing-folder" / "survey.prj";
-    const WriteStatus status = Save(path);
-    ASSERT_TRUE(status);
-    EXPECT_EQ(status->Message, "Cannot write " + path.string() + ": No such file or directory.");
-    const WriteStatus folder = Save(m_dir);
-    ASSERT_TRUE(folder);
-    EXPECT_EQ(folder->Message, "Cannot write " + m_dir.string() + ": it is a folder.");
-    const WriteStatus newline = Save(m_dir / "no\nsuch" / "x.prj");
-    ASSERT_TRUE(newline);
-    EXPECT_EQ(newline->Message.find('\n'), std::string::npos) << "one line";
-    EXPECT_NE(newline->Message.find("no\\x0Asuch"), std::string::npos) << newline->Message;
+    const Expected<void> status = Save(path);
+    ASSERT_FALSE(status);
+    EXPECT_EQ(status.error().Message,
+              "Cannot write " + path.string() + ": No such file or directory.");
+    EXPECT_EQ(status.error().Reason, "No such file or directory");
+    const Expected<void> folder = Save(m_dir);
+    ASSERT_FALSE(folder);
+    EXPECT_EQ(folder.error().Message, "Cannot write " + m_dir.string() + ": it is a folder.");
+    const Expected<void> newline = Save(m_dir / "no\nsuch" / "x.prj");
+    ASSERT_FALSE(newline);
+    EXPECT_EQ(newline.error().Message.find('\n'), std::string::npos) << "one line";
+    EXPECT_NE(newline.error().Message.find("no\\x0Asuch"), std::string::npos)
+        << newline.error().Message;
 }
 
 TEST_F(AtomicFileWrite, FolderThatTakesNoNewFileIsRefusedNotWrittenInPlace)
@@ -151,11 +154,11 @@ TEST_F(AtomicFileWrite, FolderThatTakesNoNewFileIsRefusedNotWrittenInPlace)
     fs::create_directory(locked);
     Put(locked / "survey.prj", "precious\n");
     fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
-    const WriteStatus refused = Save(locked / "survey.prj");
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->Message, "Cannot write " + (locked / "survey.prj").string() +
-                                    ": cannot create a file in " + locked.string() +
-                                    " (Permission denied).");
+    const Expected<void> refused = Save(locked / "survey.prj");
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().Message, "Cannot write " + (locked / "survey.prj").string() +
+                                           ": cannot create a file in " + locked.string() +
+                                           " (Permission denied).");
     EXPECT_EQ(Contents(locked / "survey.prj"), "precious\n") << "not written in place";
 #endif
 }
@@ -298,12 +301,13 @@ TEST_F(AtomicFileWrite, LinksAreWrittenThroughAndOtherFilesRefused)
             std::cout << "[ SKIPPED  ] " << c.name << ": cannot be set up here\n";
             continue;
         }
-        const WriteStatus status = Save(target);
+        const Expected<void> status = Save(target);
         if (c.refusal.empty()) {
-            EXPECT_FALSE(status) << status->Message;
+            EXPECT_TRUE(status) << status.error().Message;
         } else {
-            ASSERT_TRUE(status);
-            EXPECT_EQ(status->Message, "Cannot write " + target.string() + ": " + c.refusal + ".");
+            ASSERT_FALSE(status);
+            EXPECT_EQ(status.error().Message,
+                      "Cannot write " + target.string() + ": " + c.refusal + ".");
         }
         if (c.check)
             c.check(m_dir);
@@ -334,12 +338,12 @@ TEST_F(AtomicFileWrite, SaveEndedBySignalLeavesNoTemporaryFile)
                 std::signal(c.signal, SIG_IGN);
             TemporaryFileRegistry::RemoveOnSignals();
             // Half the data written, as when the user presses Ctrl+C mid-save.
-            const WriteStatus status = WriteFileAtomically(path, [&](std::ostream& out) {
+            const Expected<void> status = WriteFileAtomically(path, [&](std::ostream& out) {
                 out << std::string(100000, 'x') << std::flush;
                 ::raise(c.signal);
                 out << "end\n";
             });
-            ::_exit(status ? 3 : 0);
+            ::_exit(status ? 0 : 3);
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -367,7 +371,7 @@ TEST_F(AtomicFileWrite, ExistingFileKeepsItsMode)
         SCOPED_TRACE(static_cast<int>(mode));
         const auto path = m_dir / "survey.prj";
         Put(path, "old\n", mode);
-        ASSERT_FALSE(Save(path));
+        ASSERT_TRUE(Save(path));
         EXPECT_EQ(fs::status(path).permissions(), mode);
         EXPECT_EQ(Contents(path), "new\n");
     }
@@ -375,7 +379,7 @@ TEST_F(AtomicFileWrite, ExistingFileKeepsItsMode)
     const mode_t mask = ::umask(022);
     ::umask(mask);
     const auto fresh = m_dir / "fresh.prj";
-    ASSERT_FALSE(Save(fresh));
+    ASSERT_TRUE(Save(fresh));
     EXPECT_EQ(static_cast<mode_t>(fs::status(fresh).permissions()), 0666 & ~mask);
 #endif
 }
@@ -412,9 +416,10 @@ TEST_F(AtomicFileWrite, WindowsTargetsAreRefused)
         TearDown();
         SetUp();
         c.setUp();
-        const WriteStatus status = Save(c.path);
-        ASSERT_TRUE(status);
-        EXPECT_EQ(status->Message, "Cannot write " + c.path.string() + ": " + c.refusal + ".");
+        const Expected<void> status = Save(c.path);
+        ASSERT_FALSE(status);
+        EXPECT_EQ(status.error().Message,
+                  "Cannot write " + c.path.string() + ": " + c.refusal + ".");
         if (c.check)
             c.check();
         EXPECT_TRUE(NoTemporaryLeft());
