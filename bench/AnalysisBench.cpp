@@ -1,6 +1,11 @@
 // Time of one analysis run per value, on generated designs of growing size.
 // The cost must grow no faster than n log n: compare the per-value counters.
 
+#include <random>
+#include <sstream>
+
+#include <benchmark/benchmark.h>
+
 #include "RandomDesigns.h"
 #include "analysis/AnalysisResults.h"
 #include "analysis/AnalysisRun.h"
@@ -8,11 +13,6 @@
 #include "analysis/PrecisionCheck.h"
 #include "analysis/ResultsReport.h"
 #include "dataset/NestedDataset.h"
-
-#include <benchmark/benchmark.h>
-
-#include <random>
-#include <sstream>
 
 namespace {
 

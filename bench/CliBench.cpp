@@ -12,30 +12,29 @@
 // The files are generated once per run in a temporary folder and removed at
 // the end; nothing large is kept in the tree.
 
-#include "RandomDesigns.h"
-#include "dataset/NestedDataset.h"
-#include "dataset/TypedValueSums.h"
-#include "files/ProjectFile.h"
-
-#include <benchmark/benchmark.h>
-
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <random>
+#include <spawn.h>
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <utility>
-
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
+
+#include <benchmark/benchmark.h>
+
+#include "RandomDesigns.h"
+#include "dataset/NestedDataset.h"
+#include "dataset/TypedValueSums.h"
+#include "files/ProjectFile.h"
 
 extern char** environ;
 

@@ -22,16 +22,6 @@
 // A survey's seed depends on its design's place in 8,12,40 (others follow),
 // so a run of fewer designs repeats their rows exactly.
 
-#include "analysis/AnovaFigures.h"
-#include "analysis/BlockStatements.h"
-#include "analysis/BootstrapIntervals.h"
-#include "analysis/BootstrapReplicates.h"
-#include "analysis/ClassicalAnova.h"
-#include "analysis/RobustAnova.h"
-#include "analysis/RobustBootstrap.h"
-#include "analysis/UncertaintyRun.h"
-#include "dataset/NestedDataset.h"
-
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -43,6 +33,16 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "analysis/AnovaFigures.h"
+#include "analysis/BlockStatements.h"
+#include "analysis/BootstrapIntervals.h"
+#include "analysis/BootstrapReplicates.h"
+#include "analysis/ClassicalAnova.h"
+#include "analysis/RobustAnova.h"
+#include "analysis/RobustBootstrap.h"
+#include "analysis/UncertaintyRun.h"
+#include "dataset/NestedDataset.h"
 
 namespace {
 

@@ -13,12 +13,6 @@
 // end that stage by itself. The program prints the counts, the periods found
 // and the passes that cycles took, and exits 1 on any disagreement.
 
-#include "RandomDesigns.h"
-#include "analysis/AnalysisResults.h"
-#include "analysis/ClassicalAnova.h"
-#include "analysis/RobustAnova.h"
-#include "dataset/NestedDataset.h"
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -32,6 +26,12 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "RandomDesigns.h"
+#include "analysis/AnalysisResults.h"
+#include "analysis/ClassicalAnova.h"
+#include "analysis/RobustAnova.h"
+#include "dataset/NestedDataset.h"
 
 namespace {
 

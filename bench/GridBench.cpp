@@ -3,22 +3,21 @@
 // The transfers are measured at 128,000 and 4,000,000 cells, each in the
 // locale the window uses (the system's) and in a comma-decimal one.
 
-#include "dataset/NestedDataset.h"
-#include "session/DataGridModel.h"
-#include "session/GridEdits.h"
-#include "session/GridTransfer.h"
-#include "session/Prompts.h"
-
 #include <optional>
 #include <string>
-
-#include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QLocale>
 #include <QScrollBar>
 #include <QTableView>
+#include <benchmark/benchmark.h>
+
+#include "dataset/NestedDataset.h"
+#include "session/DataGridModel.h"
+#include "session/GridEdits.h"
+#include "session/GridTransfer.h"
+#include "session/Prompts.h"
 
 namespace {
 

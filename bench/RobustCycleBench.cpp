@@ -10,16 +10,16 @@
 // data that converges; the difference is the cost of keeping and comparing
 // the states.
 
+#include <random>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
 #include "RandomDesigns.h"
 #include "analysis/AnalysisResults.h"
 #include "analysis/ClassicalAnova.h"
 #include "analysis/RobustAnova.h"
 #include "dataset/NestedDataset.h"
-
-#include <benchmark/benchmark.h>
-
-#include <random>
-#include <string>
 
 namespace {
 

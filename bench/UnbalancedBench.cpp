@@ -2,15 +2,15 @@
 // samples a site, the second analysed once), on surveys of growing size. Both
 // must grow linearly: compare the per-value counters down the sizes.
 
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
 #include "RandomDesigns.h"
 #include "analysis/UnbalancedAnova.h"
 #include "analysis/UnbalancedDesign.h"
 #include "analysis/UnbalancedReml.h"
 #include "dataset/NestedDataset.h"
-
-#include <benchmark/benchmark.h>
-
-#include <vector>
 
 namespace {
 

@@ -12,13 +12,6 @@
 //   /usr/bin/time -v tulve_window_bench --benchmark_filter='WindowOpen|WindowRun'
 //   /usr/bin/time -v tulve-cli FILE
 
-#include "dataset/NestedDataset.h"
-#include "files/ProjectFile.h"
-#include "session/Prompts.h"
-
-#include "app/TMainForm.h"
-#include "app/WindowPrompts.h"
-
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -26,14 +19,19 @@
 #include <random>
 #include <string>
 
-#include <benchmark/benchmark.h>
-
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include "app/TMainForm.h"
+#include "app/WindowPrompts.h"
+#include "dataset/NestedDataset.h"
+#include "files/ProjectFile.h"
+#include "session/Prompts.h"
 
 namespace {
 

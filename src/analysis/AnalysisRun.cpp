@@ -1,11 +1,11 @@
 #include "analysis/AnalysisRun.h"
 
+#include <stdexcept>
+
 #include "analysis/AnalysisResults.h"
 #include "analysis/ClassicalAnova.h"
 #include "analysis/ResultsReport.h"
 #include "dataset/NestedDataset.h"
-
-#include <stdexcept>
 
 namespace tulve {
 

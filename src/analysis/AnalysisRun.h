@@ -1,9 +1,9 @@
 #pragma once
 
+#include <functional>
+
 #include "analysis/ChartSlice.h"
 #include "analysis/RobustAnova.h"
-
-#include <functional>
 
 namespace tulve {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "analysis/VarianceLevel.h"
-
 #include <array>
 #include <string>
+
+#include "analysis/VarianceLevel.h"
 
 namespace tulve {
 

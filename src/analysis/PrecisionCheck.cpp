@@ -1,15 +1,15 @@
 #include "analysis/PrecisionCheck.h"
 
-#include "analysis/AnalysisResults.h"
-#include "analysis/LevelIndexes.h"
-#include "dataset/NestedDataset.h"
-#include "dataset/TypedValueSums.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <vector>
+
+#include "analysis/AnalysisResults.h"
+#include "analysis/LevelIndexes.h"
+#include "dataset/NestedDataset.h"
+#include "dataset/TypedValueSums.h"
 
 namespace tulve {
 

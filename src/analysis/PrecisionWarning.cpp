@@ -1,15 +1,15 @@
 #include "analysis/PrecisionWarning.h"
 
-#include "analysis/AnalysisResults.h"
-#include "analysis/FigureFormat.h"
-#include "analysis/LevelIndexes.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <optional>
 #include <tuple>
+
+#include "analysis/AnalysisResults.h"
+#include "analysis/FigureFormat.h"
+#include "analysis/LevelIndexes.h"
 
 namespace tulve {
 

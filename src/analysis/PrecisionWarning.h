@@ -1,9 +1,9 @@
 #pragma once
 
-#include "analysis/PrecisionCheck.h"
-
 #include <string>
 #include <vector>
+
+#include "analysis/PrecisionCheck.h"
 
 namespace tulve {
 

@@ -1,11 +1,11 @@
 #include "analysis/ResultsCsv.h"
 
-#include "analysis/AnalysisResults.h"
-#include "analysis/UncertaintyText.h"
-
 #include <charconv>
 #include <cmath>
 #include <vector>
+
+#include "analysis/AnalysisResults.h"
+#include "analysis/UncertaintyText.h"
 
 namespace tulve {
 

@@ -1,12 +1,11 @@
 #include "analysis/ResultsReport.h"
 
-#include "analysis/AnalysisResults.h"
-#include "analysis/LevelIndexes.h"
-
 #include <cerrno>
 #include <cstring>
 #include <ostream>
 
+#include "analysis/AnalysisResults.h"
+#include "analysis/LevelIndexes.h"
 #include "files/DescriptorOutputBuffer.h"
 #include "files/PlatformFiles.h"
 #include "files/WriteTarget.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "analysis/VarianceLevel.h"
-
 #include <vector>
+
+#include "analysis/VarianceLevel.h"
 
 namespace tulve {
 

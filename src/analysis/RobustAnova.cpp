@@ -1,12 +1,5 @@
 #include "analysis/RobustAnova.h"
 
-#include "analysis/AnovaFigures.h"
-#include "analysis/FigureFormat.h"
-#include "analysis/LevelIndexes.h"
-#include "analysis/Precision.h"
-#include "analysis/VarianceComponents.h"
-#include "dataset/NestedDataset.h"
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -14,6 +7,13 @@
 #include <cstring>
 #include <span>
 #include <stdexcept>
+
+#include "analysis/AnovaFigures.h"
+#include "analysis/FigureFormat.h"
+#include "analysis/LevelIndexes.h"
+#include "analysis/Precision.h"
+#include "analysis/VarianceComponents.h"
+#include "dataset/NestedDataset.h"
 
 namespace tulve {
 

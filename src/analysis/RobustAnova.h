@@ -1,10 +1,10 @@
 #pragma once
 
-#include "analysis/RobustAdjustment.h"
-
 #include <array>
 #include <cstdint>
 #include <vector>
+
+#include "analysis/RobustAdjustment.h"
 
 namespace tulve {
 

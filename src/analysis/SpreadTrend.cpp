@@ -1,9 +1,9 @@
 #include "analysis/SpreadTrend.h"
 
+#include <cmath>
+
 #include "analysis/Quantiles.h"
 #include "dataset/NestedDataset.h"
-
-#include <cmath>
 
 namespace tulve {
 

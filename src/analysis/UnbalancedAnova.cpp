@@ -1,10 +1,10 @@
 #include "analysis/UnbalancedAnova.h"
 
-#include "analysis/UnbalancedDesign.h"
-
 #include <cmath>
 #include <stdexcept>
 #include <vector>
+
+#include "analysis/UnbalancedDesign.h"
 
 namespace tulve {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "analysis/VarianceLevel.h"
-
 #include <array>
 #include <cstddef>
+
+#include "analysis/VarianceLevel.h"
 
 namespace tulve {
 

@@ -1,11 +1,11 @@
 #include "analysis/UnbalancedDesign.h"
 
-#include "dataset/NestedDataset.h"
-
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
+
+#include "dataset/NestedDataset.h"
 
 namespace tulve {
 

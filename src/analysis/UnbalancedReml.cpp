@@ -1,14 +1,14 @@
 #include "analysis/UnbalancedReml.h"
 
-#include "analysis/UnbalancedDesign.h"
-
-#include <boost/math/tools/minima.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
 #include <vector>
+
+#include <boost/math/tools/minima.hpp>
+
+#include "analysis/UnbalancedDesign.h"
 
 namespace tulve {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "analysis/VarianceLevel.h"
-
 #include <array>
+
+#include "analysis/VarianceLevel.h"
 
 namespace tulve {
 

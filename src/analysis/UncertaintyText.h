@@ -1,9 +1,9 @@
 #pragma once
 
-#include "analysis/UncertaintyStatement.h"
-
 #include <string>
 #include <vector>
+
+#include "analysis/UncertaintyStatement.h"
 
 namespace tulve {
 

@@ -1,9 +1,9 @@
 #include "app/ClipPlayer.h"
 
+#include <algorithm>
+
 #include <QPalette>
 #include <QTimer>
-
-#include <algorithm>
 
 namespace tulve {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "media/AviClip.h"
-
 #include <QLabel>
 #include <QList>
 #include <QPixmap>
 #include <QString>
+
+#include "media/AviClip.h"
 
 class QTimer;
 

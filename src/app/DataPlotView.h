@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QWidget>
+
 #include "chart/DataPlot.h"
 #include "chart/DataPlotRenderer.h"
-
-#include <QWidget>
 
 // The variability chart on the screen, at its full size with every site (the
 // window scrolls it). A value under the pointer shows its tool tip; a double

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/WindowPrompts.h"
-
 #include <QPointer>
 #include <QWidget>
+
+#include "app/WindowPrompts.h"
 
 namespace tulve {
 

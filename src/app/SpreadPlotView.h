@@ -1,8 +1,8 @@
 #pragma once
 
-#include "analysis/SpreadTrend.h"
-
 #include <QWidget>
+
+#include "analysis/SpreadTrend.h"
 
 // The spread against concentration on the screen, painted to the widget's size.
 class SpreadPlotView : public QWidget

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "app/WindowPrompts.h"
-#include "session/Page.h"
-#include "session/ProgramStarter.h"
-#include "session/ProjectSession.h"
-#include "session/SessionWindow.h"
-
 #include <memory>
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+
+#include "app/WindowPrompts.h"
+#include "session/Page.h"
+#include "session/ProgramStarter.h"
+#include "session/ProjectSession.h"
+#include "session/SessionWindow.h"
 
 class QAction;
 class QCloseEvent;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "chart/ChartExport.h"
-
 #include <QRectF>
 #include <QSize>
 #include <QString>
+
+#include "chart/ChartExport.h"
 
 class QPagedPaintDevice;
 

@@ -1,11 +1,11 @@
 #include "chart/DataPlot.h"
 
-#include "analysis/AnalysisResults.h"
-#include "dataset/NestedDataset.h"
-
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+
+#include "analysis/AnalysisResults.h"
+#include "dataset/NestedDataset.h"
 
 namespace tulve {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "analysis/RobustAdjustment.h"
-
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "analysis/RobustAdjustment.h"
 
 namespace tulve {
 

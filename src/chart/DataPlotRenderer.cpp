@@ -1,9 +1,5 @@
 #include "chart/DataPlotRenderer.h"
 
-#include "chart/ChartExport.h"
-#include "chart/ChartFonts.h"
-#include "chart/DataPlot.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -12,6 +8,10 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+
+#include "chart/ChartExport.h"
+#include "chart/ChartFonts.h"
+#include "chart/DataPlot.h"
 
 namespace tulve {
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "chart/DataPlot.h"
-
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -12,6 +10,8 @@
 #include <QRectF>
 #include <QSize>
 #include <QString>
+
+#include "chart/DataPlot.h"
 
 class QPainter;
 

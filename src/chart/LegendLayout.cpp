@@ -1,9 +1,9 @@
 #include "chart/LegendLayout.h"
 
-#include "chart/ChartCodes.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "chart/ChartCodes.h"
 
 namespace tulve {
 

@@ -1,11 +1,11 @@
 #include "chart/MarksLayout.h"
 
-#include "chart/ChartCodes.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
+
+#include "chart/ChartCodes.h"
 
 namespace tulve {
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "chart/PieShape.h"
-
 #include <vector>
 
 #include <QLocale>
@@ -9,6 +7,8 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+
+#include "chart/PieShape.h"
 
 namespace tulve {
 

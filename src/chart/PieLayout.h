@@ -1,11 +1,11 @@
 #pragma once
 
-#include "chart/MarksLayout.h"
-#include "chart/PieShape.h"
-
 #include <vector>
 
 #include <QRectF>
+
+#include "chart/MarksLayout.h"
+#include "chart/PieShape.h"
 
 namespace tulve {
 

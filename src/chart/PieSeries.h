@@ -1,13 +1,13 @@
 #pragma once
 
-#include "analysis/ChartSlice.h"
-#include "chart/PieSlice.h"
-
 #include <vector>
 
 #include <QColor>
 #include <QObject>
 #include <QString>
+
+#include "analysis/ChartSlice.h"
+#include "chart/PieSlice.h"
 
 namespace tulve {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "analysis/ChartSlice.h"
-
 #include <memory>
+
+#include "analysis/ChartSlice.h"
 
 namespace tulve {
 

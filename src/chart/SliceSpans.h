@@ -1,11 +1,11 @@
 #pragma once
 
-#include "chart/PieSlice.h"
-
 #include <vector>
 
 #include <QColor>
 #include <QString>
+
+#include "chart/PieSlice.h"
 
 namespace tulve {
 

@@ -1,9 +1,5 @@
 #include "chart/SpreadPlotRenderer.h"
 
-#include "analysis/SpreadTrend.h"
-#include "chart/ChartExport.h"
-#include "chart/ChartFonts.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -11,6 +7,10 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+
+#include "analysis/SpreadTrend.h"
+#include "chart/ChartExport.h"
+#include "chart/ChartFonts.h"
 
 namespace tulve {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "chart/ChartCodes.h"
-
 #include <QStringList>
+
+#include "chart/ChartCodes.h"
 
 namespace tulve {
 

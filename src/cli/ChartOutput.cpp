@@ -1,5 +1,13 @@
 #include "cli/ChartOutput.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+
+#include <QGuiApplication>
+
 #include "chart/ChartExport.h"
 #include "chart/DataPlot.h"
 #include "chart/DataPlotRenderer.h"
@@ -8,14 +16,6 @@
 #include "chart/SpreadPlotRenderer.h"
 #include "chart/StatementDocument.h"
 #include "files/AtomicFileWrite.h"
-
-#include <QGuiApplication>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <ostream>
 
 namespace tulve {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "analysis/ChartSlice.h"
-#include "files/Expected.h"
-
 #include <string>
 #include <vector>
+
+#include "analysis/ChartSlice.h"
+#include "files/Expected.h"
 
 namespace tulve {
 

@@ -1,9 +1,9 @@
 #include "cli/CliOptions.h"
 
-#include "analysis/RobustAnova.h"
-
 #include <charconv>
 #include <cmath>
+
+#include "analysis/RobustAnova.h"
 
 namespace tulve {
 

@@ -1,11 +1,11 @@
 #include "cli/GuardedMain.h"
 
-#include "files/PrintableText.h"
-
 #include <exception>
 #include <new>
 #include <ostream>
 #include <string>
+
+#include "files/PrintableText.h"
 
 namespace tulve {
 

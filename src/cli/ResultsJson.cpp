@@ -1,5 +1,9 @@
 #include "cli/ResultsJson.h"
 
+#include <charconv>
+#include <cmath>
+#include <optional>
+
 #include "analysis/AnalysisResults.h"
 #include "analysis/PrecisionWarning.h"
 #include "analysis/RobustAnova.h"
@@ -8,10 +12,6 @@
 #include "analysis/UncertaintyText.h"
 #include "dataset/NestedDataset.h"
 #include "files/PrintableText.h"
-
-#include <charconv>
-#include <cmath>
-#include <optional>
 
 namespace tulve {
 

@@ -1,6 +1,13 @@
 // tulve-cli: the analysis of a project file without the window, for labs that
 // process many datasets and for scripted checks of the figures.
 
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <unistd.h>
+
 #include "analysis/AnalysisResults.h"
 #include "analysis/AnalysisRun.h"
 #include "analysis/LogScaleData.h"
@@ -20,14 +27,6 @@
 #include "files/ProjectFile.h"
 #include "files/TemporaryFileRegistry.h"
 #include "files/WriteTarget.h"
-
-#include <cerrno>
-#include <cstring>
-#include <iostream>
-#include <optional>
-#include <sstream>
-
-#include <unistd.h>
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dataset/FloatArray.h"
-
 #include <vector>
+
+#include "dataset/FloatArray.h"
 
 namespace tulve {
 

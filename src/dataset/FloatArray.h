@@ -1,11 +1,11 @@
 #pragma once
 
-#include "dataset/IndexError.h"
-
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <vector>
+
+#include "dataset/IndexError.h"
 
 namespace tulve {
 

@@ -1,8 +1,8 @@
 #include "dataset/NestedDataset.h"
 
-#include "dataset/DimensionError.h"
-
 #include <utility>
+
+#include "dataset/DimensionError.h"
 
 namespace tulve {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "dataset/AnalysisWorkArrays.h"
-#include "dataset/FloatArray.h"
-
 #include <cstddef>
 #include <string>
 #include <vector>
+
+#include "dataset/AnalysisWorkArrays.h"
+#include "dataset/FloatArray.h"
 
 namespace tulve {
 

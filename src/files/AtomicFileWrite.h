@@ -1,11 +1,11 @@
 #pragma once
 
-#include "files/Expected.h"
-
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <string>
+
+#include "files/Expected.h"
 
 namespace tulve {
 

@@ -1,11 +1,11 @@
 #include "files/ExchangeText.h"
 
+#include <fstream>
+
 #include "files/AtomicFileWrite.h"
 #include "files/InputFile.h"
 #include "files/SiteRecords.h"
 #include "files/TokenReader.h"
-
-#include <fstream>
 
 namespace tulve {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "files/FileError.h"
-
 #include <optional>
 #include <utility>
 #include <variant>
+
+#include "files/FileError.h"
 
 namespace tulve {
 

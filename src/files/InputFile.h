@@ -1,10 +1,10 @@
 #pragma once
 
-#include "files/Expected.h"
-
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "files/Expected.h"
 
 namespace tulve {
 

@@ -1,12 +1,11 @@
 #include "files/PlatformFiles.h"
 
+#include <windows.h>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-
 #include <fcntl.h>
 #include <io.h>
-#include <windows.h>
 
 #include "files/WriteTarget.h"
 

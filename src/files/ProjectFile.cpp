@@ -1,5 +1,9 @@
 #include "files/ProjectFile.h"
 
+#include <fstream>
+#include <istream>
+#include <ostream>
+
 #include "dataset/TypedValueSums.h"
 #include "files/AtomicFileWrite.h"
 #include "files/InputFile.h"
@@ -7,10 +11,6 @@
 #include "files/SiteRecords.h"
 #include "files/TokenFormat.h"
 #include "files/TokenReader.h"
-
-#include <fstream>
-#include <istream>
-#include <ostream>
 
 namespace tulve {
 

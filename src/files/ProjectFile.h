@@ -1,11 +1,11 @@
 #pragma once
 
-#include "dataset/NestedDataset.h"
-#include "files/Expected.h"
-
 #include <filesystem>
 #include <iosfwd>
 #include <string>
+
+#include "dataset/NestedDataset.h"
+#include "files/Expected.h"
 
 namespace tulve {
 

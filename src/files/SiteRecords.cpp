@@ -1,12 +1,12 @@
 #include "files/SiteRecords.h"
 
+#include <ostream>
+
 #include "dataset/NestedDataset.h"
 #include "dataset/TypedValueSums.h"
 #include "files/PrintableText.h"
 #include "files/TokenFormat.h"
 #include "files/TokenReader.h"
-
-#include <ostream>
 
 namespace tulve {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "files/FileError.h"
-
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
+
+#include "files/FileError.h"
 
 namespace tulve {
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "launcher/EExecAppError.h"
 #include "launcher/ProcessHandle.h"
 #include "launcher/TWaitThread.h"
-
-#include <functional>
-#include <string>
 
 // TULVE's program launcher: starting programs and opening documents through
 // the operating system, waiting for started processes, and the system's text

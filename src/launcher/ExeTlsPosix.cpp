@@ -7,16 +7,15 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <stdexcept>
-#include <string_view>
-#include <system_error>
-#include <utility>
-#include <vector>
-
 #include <signal.h>
 #include <spawn.h>
+#include <stdexcept>
+#include <string_view>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "launcher/ParameterWords.h"
 

@@ -1,13 +1,11 @@
 #include "launcher/ExeTls.h"
 
+#include <windows.h>
 #include <cstdint>
+#include <shellapi.h>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <windows.h>
-
-#include <shellapi.h>
 
 namespace tulve {
 

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <mutex>
-#include <thread>
-
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <thread>
 
 namespace tulve {
 

@@ -1,8 +1,7 @@
 #include "launcher/ProcessHandle.h"
 
-#include <algorithm>
-
 #include <windows.h>
+#include <algorithm>
 
 namespace tulve {
 

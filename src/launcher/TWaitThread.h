@@ -1,9 +1,9 @@
 #pragma once
 
-#include "launcher/ProcessHandle.h"
-
 #include <functional>
 #include <thread>
+
+#include "launcher/ProcessHandle.h"
 
 namespace tulve {
 

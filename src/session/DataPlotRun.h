@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QString>
+
 #include "analysis/SpreadTrend.h"
 #include "chart/DataPlot.h"
 #include "chart/DataPlotRenderer.h"
 #include "session/GridEdits.h"
-
-#include <QString>
 
 namespace tulve {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "session/ProgramStarter.h"
-
 #include <memory>
+
+#include "session/ProgramStarter.h"
 
 namespace tulve {
 

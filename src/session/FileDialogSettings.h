@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QString>
+
 #include "session/Page.h"
 #include "session/Prompts.h"
-
-#include <QString>
 
 namespace tulve {
 

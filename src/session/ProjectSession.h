@@ -1,17 +1,17 @@
 #pragma once
 
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QString>
+
 #include "files/ProjectFile.h"
 #include "session/CommandStates.h"
 #include "session/FileDialogSettings.h"
 #include "session/GridEdits.h"
 #include "session/Page.h"
 #include "session/RunRecord.h"
-
-#include <memory>
-#include <optional>
-#include <vector>
-
-#include <QString>
 
 namespace tulve {
 

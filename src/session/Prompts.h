@@ -1,13 +1,13 @@
 #pragma once
 
-#include "session/BackgroundStep.h"
-
 #include <chrono>
 #include <optional>
 
 #include <QColor>
 #include <QFont>
 #include <QString>
+
+#include "session/BackgroundStep.h"
 
 namespace tulve {
 

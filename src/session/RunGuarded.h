@@ -1,11 +1,11 @@
 #pragma once
 
-#include "session/Prompts.h"
-
 #include <exception>
 #include <utility>
 
 #include <QString>
+
+#include "session/Prompts.h"
 
 namespace tulve {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QString>
+
 #include "files/ProjectFile.h"
 #include "session/Page.h"
-
-#include <QString>
 
 namespace tulve {
 

@@ -1,7 +1,12 @@
 #include "session/UncertaintySession.h"
 
 #include <exception>
+#include <filesystem>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
 
+#include <QFileInfo>
 #include <QMetaObject>
 
 #include "analysis/AnalysisResults.h"
@@ -16,13 +21,6 @@
 #include "chart/UncertaintyChartPainter.h"
 #include "files/AtomicFileWrite.h"
 #include "session/RunRecord.h"
-
-#include <filesystem>
-#include <ostream>
-#include <sstream>
-#include <stdexcept>
-
-#include <QFileInfo>
 
 namespace tulve {
 

@@ -1,15 +1,15 @@
-#include "analysis/AnalysisRun.h"
-#include "analysis/AnalysisResults.h"
-#include "analysis/ResultsReport.h"
-#include "support/Datasets.h"
-#include "support/Levels.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "analysis/AnalysisResults.h"
+#include "analysis/AnalysisRun.h"
+#include "analysis/ResultsReport.h"
+#include "support/Datasets.h"
+#include "support/Levels.h"
 
 namespace tulve {
 namespace {

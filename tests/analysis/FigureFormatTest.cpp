@@ -1,10 +1,10 @@
-#include "analysis/FigureFormat.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "analysis/FigureFormat.h"
 
 namespace tulve {
 namespace {

@@ -1,7 +1,16 @@
-#include "analysis/PrecisionCheck.h"
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
 #include "analysis/AnalysisResults.h"
 #include "analysis/AnalysisRun.h"
 #include "analysis/FigureFormat.h"
+#include "analysis/PrecisionCheck.h"
 #include "analysis/PrecisionWarning.h"
 #include "analysis/ResultsReport.h"
 #include "dataset/TypedValueSums.h"
@@ -9,15 +18,6 @@
 #include "support/Datasets.h"
 #include "support/ExampleProjects.h"
 #include "support/Levels.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <sstream>
 
 namespace tulve {
 namespace {

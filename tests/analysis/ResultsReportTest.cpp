@@ -1,14 +1,14 @@
-#include "analysis/ResultsReport.h"
-#include "analysis/AnalysisResults.h"
-#include "analysis/FigureFormat.h"
-#include "support/Datasets.h"
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <functional>
 #include <sstream>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "analysis/AnalysisResults.h"
+#include "analysis/FigureFormat.h"
+#include "analysis/ResultsReport.h"
+#include "support/Datasets.h"
 
 #ifdef _WIN32
 #include <process.h>

@@ -1,12 +1,3 @@
-#include "analysis/RobustAdjustment.h"
-#include "analysis/AnalysisResults.h"
-#include "analysis/ClassicalAnova.h"
-#include "analysis/RobustAnova.h"
-#include "support/Datasets.h"
-#include "support/ExampleProjects.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +5,15 @@
 #include <string>
 #include <type_traits>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "analysis/AnalysisResults.h"
+#include "analysis/ClassicalAnova.h"
+#include "analysis/RobustAdjustment.h"
+#include "analysis/RobustAnova.h"
+#include "support/Datasets.h"
+#include "support/ExampleProjects.h"
 
 namespace tulve {
 namespace {

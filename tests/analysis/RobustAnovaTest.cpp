@@ -1,15 +1,15 @@
-#include "analysis/RobustAnova.h"
-#include "analysis/AnalysisResults.h"
-#include "analysis/ClassicalAnova.h"
-#include "support/Datasets.h"
-
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "analysis/AnalysisResults.h"
+#include "analysis/ClassicalAnova.h"
+#include "analysis/RobustAnova.h"
+#include "support/Datasets.h"
 
 namespace tulve {
 namespace {

@@ -1,8 +1,6 @@
 // What a run tells beside its results: the iteration bound and the precision
 // warning, one line each, as the window joins them and tulve-cli prints them.
 
-#include "analysis/RunNotice.h"
-
 #include <string>
 #include <vector>
 
@@ -12,6 +10,7 @@
 #include "analysis/PrecisionCheck.h"
 #include "analysis/PrecisionWarning.h"
 #include "analysis/RobustAnova.h"
+#include "analysis/RunNotice.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "analysis/SpreadTrend.h"
-#include "dataset/NestedDataset.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "analysis/SpreadTrend.h"
+#include "dataset/NestedDataset.h"
 
 namespace tulve {
 namespace {

@@ -1,11 +1,3 @@
-#include "analysis/UnbalancedAnova.h"
-#include "analysis/AnalysisResults.h"
-#include "analysis/ClassicalAnova.h"
-#include "analysis/UnbalancedDesign.h"
-#include "support/Datasets.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -13,6 +5,14 @@
 #include <random>
 #include <stdexcept>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "analysis/AnalysisResults.h"
+#include "analysis/ClassicalAnova.h"
+#include "analysis/UnbalancedAnova.h"
+#include "analysis/UnbalancedDesign.h"
+#include "support/Datasets.h"
 
 namespace tulve {
 namespace {

@@ -1,12 +1,12 @@
-#include "analysis/UnbalancedDesign.h"
-#include "support/Datasets.h"
-
-#include <gtest/gtest.h>
-
 #include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "analysis/UnbalancedDesign.h"
+#include "support/Datasets.h"
 
 namespace tulve {
 namespace {

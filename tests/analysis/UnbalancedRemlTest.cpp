@@ -1,9 +1,3 @@
-#include "analysis/UnbalancedReml.h"
-#include "analysis/UnbalancedAnova.h"
-#include "analysis/UnbalancedDesign.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -11,6 +5,12 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "analysis/UnbalancedAnova.h"
+#include "analysis/UnbalancedDesign.h"
+#include "analysis/UnbalancedReml.h"
 
 namespace tulve {
 namespace {

@@ -1,14 +1,12 @@
 // The start-up animation area: loading, looping, timing and placing a clip.
 
-#include "app/ClipPlayer.h"
-
-#include <QtTest>
-
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QtTest>
 
 #include "AviFixture.h"
+#include "app/ClipPlayer.h"
 
 using namespace avi_fixture;
 using tulve::ClipPlayer;

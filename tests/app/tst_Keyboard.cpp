@@ -2,8 +2,6 @@
 // to tab, to each spinner by its label's mnemonic, and every control that
 // takes the focus on the Tab chain.
 
-#include <QtTest>
-
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QLabel>
@@ -15,6 +13,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QtTest>
 
 #include "MainFormFixture.h"
 #include "app/MenuBarButton.h"

@@ -5,9 +5,8 @@
 
 #include <algorithm>
 #include <csignal>
-#include <map>
-
 #include <fcntl.h>
+#include <map>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,11 +1,10 @@
-#include <QtTest>
-
 #include <functional>
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QtTest>
 
 #include "app/QtPrompts.h"
 

@@ -1,9 +1,4 @@
-#include "app/TAboutBox.h"
-#include "app/TSplashForm.h"
-
-#include "ControlsWhole.h"
-
-#include <QtTest>
+#include <memory>
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -14,8 +9,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QtTest>
 
-#include <memory>
+#include "ControlsWhole.h"
+#include "app/TAboutBox.h"
+#include "app/TSplashForm.h"
 
 namespace {
 

@@ -1,10 +1,9 @@
-#include <QtTest>
-
 #include <QDir>
 #include <QDirIterator>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QtTest>
 
 namespace {
 

@@ -1,16 +1,10 @@
 // Chart files: the format chosen by extension, what lands in the file, and
 // the messages for names and places that cannot be written.
 
-#include "chart/ChartExport.h"
-#include "analysis/ChartSlice.h"
-#include "chart/PieChart.h"
-#include "chart/ResultsChart.h"
-
 #include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <memory>
-
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +16,11 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "analysis/ChartSlice.h"
+#include "chart/ChartExport.h"
+#include "chart/PieChart.h"
+#include "chart/ResultsChart.h"
 
 using namespace tulve;
 

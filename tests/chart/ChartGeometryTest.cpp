@@ -1,18 +1,18 @@
 // The plain geometry under the chart: slice shares, the tilted pie, fitting it
 // with its marks into an area, and the legend's layout.
 
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
 #include "chart/ChartCodes.h"
 #include "chart/LegendLayout.h"
 #include "chart/MarksLayout.h"
 #include "chart/PieLayout.h"
 #include "chart/PieShape.h"
 #include "chart/SliceSpans.h"
-
-#include <cmath>
-#include <limits>
-#include <vector>
-
-#include <gtest/gtest.h>
 
 namespace tulve {
 namespace {

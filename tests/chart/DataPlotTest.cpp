@@ -1,15 +1,6 @@
 // The variability chart: what the plot takes from a run, which sites a file
 // shows, and that the red marks are drawn exactly where something was pulled in.
 
-#include "chart/DataPlot.h"
-#include "analysis/AnalysisResults.h"
-#include "analysis/AnalysisRun.h"
-#include "analysis/ResultsReport.h"
-#include "chart/ChartExport.h"
-#include "chart/DataPlotRenderer.h"
-#include "dataset/NestedDataset.h"
-#include "files/ProjectFile.h"
-
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -17,6 +8,15 @@
 
 #include <QImage>
 #include <QTest>
+
+#include "analysis/AnalysisResults.h"
+#include "analysis/AnalysisRun.h"
+#include "analysis/ResultsReport.h"
+#include "chart/ChartExport.h"
+#include "chart/DataPlot.h"
+#include "chart/DataPlotRenderer.h"
+#include "dataset/NestedDataset.h"
+#include "files/ProjectFile.h"
 
 using namespace tulve;
 

@@ -1,6 +1,16 @@
 // The chart model: its initial look, that every write reads back and reaches
 // the chart's one Changed signal, and the slices a run adds.
 
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include <QFont>
+#include <QLocale>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTest>
+
 #include "analysis/ChartSlice.h"
 #include "chart/ChartCodes.h"
 #include "chart/ChartLegend.h"
@@ -11,16 +21,6 @@
 #include "chart/PieSeries.h"
 #include "chart/ResultsChart.h"
 #include "chart/SeriesMarks.h"
-
-#include <cmath>
-#include <limits>
-#include <stdexcept>
-
-#include <QFont>
-#include <QLocale>
-#include <QSet>
-#include <QSignalSpy>
-#include <QTest>
 
 using namespace tulve;
 

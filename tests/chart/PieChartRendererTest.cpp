@@ -1,18 +1,6 @@
 // What the renderer draws, found by probing the pixels of rendered images:
 // where the slices, legend, title and marks land and what each setting changes.
 
-#include "chart/PieChartRenderer.h"
-#include "analysis/ChartSlice.h"
-#include "chart/ChartCodes.h"
-#include "chart/ChartExport.h"
-#include "chart/ChartLegend.h"
-#include "chart/ChartPen.h"
-#include "chart/ChartTitle.h"
-#include "chart/PieChart.h"
-#include "chart/PieSeries.h"
-#include "chart/ResultsChart.h"
-#include "chart/SeriesMarks.h"
-
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -22,6 +10,18 @@
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+
+#include "analysis/ChartSlice.h"
+#include "chart/ChartCodes.h"
+#include "chart/ChartExport.h"
+#include "chart/ChartLegend.h"
+#include "chart/ChartPen.h"
+#include "chart/ChartTitle.h"
+#include "chart/PieChart.h"
+#include "chart/PieChartRenderer.h"
+#include "chart/PieSeries.h"
+#include "chart/ResultsChart.h"
+#include "chart/SeriesMarks.h"
 
 using namespace tulve;
 

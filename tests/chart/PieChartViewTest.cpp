@@ -1,13 +1,6 @@
 // The Chart tab's view and the printed page: repainting on change, no mouse
 // interaction, a chart that goes away, and one landscape page.
 
-#include "chart/PieChartView.h"
-#include "analysis/ChartSlice.h"
-#include "chart/ChartLegend.h"
-#include "chart/ChartPrinting.h"
-#include "chart/PieChart.h"
-#include "chart/ResultsChart.h"
-
 #include <memory>
 
 #include <QFile>
@@ -16,6 +9,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
+
+#include "analysis/ChartSlice.h"
+#include "chart/ChartLegend.h"
+#include "chart/ChartPrinting.h"
+#include "chart/PieChart.h"
+#include "chart/PieChartView.h"
+#include "chart/ResultsChart.h"
 
 using namespace tulve;
 

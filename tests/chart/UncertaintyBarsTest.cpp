@@ -1,7 +1,7 @@
-#include <QtTest>
-
 #include <cmath>
 #include <limits>
+
+#include <QtTest>
 
 #include "chart/UncertaintyBars.h"
 

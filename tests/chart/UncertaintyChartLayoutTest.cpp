@@ -1,13 +1,13 @@
 // The bar chart of the uncertainty statement as plain geometry: its axis, its
 // ticks, which bars it draws and where.
 
-#include "chart/UncertaintyChartLayout.h"
-
 #include <cmath>
 #include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "chart/UncertaintyChartLayout.h"
 
 namespace tulve {
 namespace {

@@ -1,10 +1,3 @@
-#include "cli/CliOptions.h"
-#include "cli/GuardedMain.h"
-#include "cli/ResultsJson.h"
-#include "files/PrintableText.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +10,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/CliOptions.h"
+#include "cli/GuardedMain.h"
+#include "cli/ResultsJson.h"
+#include "files/PrintableText.h"
 
 namespace tulve {
 namespace {

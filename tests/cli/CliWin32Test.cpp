@@ -1,14 +1,14 @@
 // tulve-cli.exe run as a Windows user runs it: through cmd.exe, standard
 // output read in binary mode, so that any CR LF it wrote would show.
-#include "cli/ResultsJson.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include "cli/ResultsJson.h"
 
 namespace tulve {
 namespace {

@@ -1,9 +1,9 @@
-#include "dataset/NestedDataset.h"
-#include "dataset/DimensionError.h"
+#include <functional>
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include "dataset/DimensionError.h"
+#include "dataset/NestedDataset.h"
 
 namespace tulve {
 namespace {

@@ -1,6 +1,6 @@
-#include "dataset/TypedValueSums.h"
-
 #include <gtest/gtest.h>
+
+#include "dataset/TypedValueSums.h"
 
 namespace tulve {
 namespace {

@@ -1,14 +1,14 @@
-#include "files/AtomicFileWrite.h"
-#include "files/ProjectFile.h"
-#include "files/TemporaryFileRegistry.h"
-
-#include <gtest/gtest.h>
-
 #include <csignal>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "files/AtomicFileWrite.h"
+#include "files/ProjectFile.h"
+#include "files/TemporaryFileRegistry.h"
 
 #ifdef _WIN32
 #include <process.h>

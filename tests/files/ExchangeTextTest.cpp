@@ -1,9 +1,9 @@
-#include "files/ExchangeText.h"
-#include "files/TokenFormat.h"
+#include <sstream>
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include "files/ExchangeText.h"
+#include "files/TokenFormat.h"
 
 namespace tulve {
 namespace {

@@ -2,12 +2,12 @@
 // wordings of a refusal (the whole sentence, and the clause a caller words its
 // own sentence around).
 
-#include "files/InputFile.h"
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "files/InputFile.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>

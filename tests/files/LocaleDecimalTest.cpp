@@ -1,11 +1,11 @@
 // Numbers typed under a desktop locale, read without Qt.
 
-#include "files/LocaleDecimal.h"
+#include <optional>
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <optional>
-#include <string>
+#include "files/LocaleDecimal.h"
 
 namespace tulve {
 namespace {

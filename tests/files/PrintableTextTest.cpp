@@ -1,6 +1,6 @@
-#include "files/PrintableText.h"
-
 #include <gtest/gtest.h>
+
+#include "files/PrintableText.h"
 
 namespace tulve {
 namespace {

@@ -1,8 +1,3 @@
-#include "files/ProjectFile.h"
-#include "files/TokenFormat.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +6,11 @@
 #include <limits>
 #include <locale>
 #include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "files/ProjectFile.h"
+#include "files/TokenFormat.h"
 
 namespace tulve {
 namespace {

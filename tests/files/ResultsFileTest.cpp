@@ -1,17 +1,15 @@
 // Reading a whole results file: its text with "\n" line ends, and the refusals
 // of what is no results file.
 
-#include "files/ResultsFile.h"
-
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
-
 #include <sys/stat.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "files/ResultsFile.h"
 #include "files/TokenCount.h"
 
 namespace fs = std::filesystem;

@@ -1,16 +1,16 @@
 // What both readers share: how the token reader meets the bytes of a file.
 
-#include "files/TokenReader.h"
-#include "files/ExchangeText.h"
-#include "files/ProjectFile.h"
-
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <ios>
 #include <sstream>
 #include <streambuf>
 #include <system_error>
+
+#include <gtest/gtest.h>
+
+#include "files/ExchangeText.h"
+#include "files/ProjectFile.h"
+#include "files/TokenReader.h"
 
 namespace tulve {
 namespace {

@@ -3,8 +3,6 @@
 // C locale when that gives a finite number, and refused otherwise; any other
 // token is refused.
 
-#include "FuzzInvariant.h"
-
 #include <cerrno>
 #include <cmath>
 #include <cstddef>
@@ -14,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "FuzzInvariant.h"
 #include "files/TokenFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -3,13 +3,12 @@
 // that shape or one line of error naming the file; what is read exports and
 // imports back to the same references, in their written form.
 
-#include "FuzzInvariant.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
 #include <string>
 
+#include "FuzzInvariant.h"
 #include "files/ExchangeText.h"
 #include "files/TokenFormat.h"
 

@@ -2,13 +2,12 @@
 // line of error naming the file, and whatever is read writes back and reads
 // back as the same design, references in their written form.
 
-#include "FuzzInvariant.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
 #include <string>
 
+#include "FuzzInvariant.h"
 #include "files/ProjectFile.h"
 #include "files/TokenFormat.h"
 

@@ -3,8 +3,6 @@
 // and an empty clip, or give at least one frame, every frame of the size and
 // kind the header declares and within the reader's caps.
 
-#include "FuzzInvariant.h"
-
 #include <cstddef>
 #include <cstdint>
 
@@ -12,6 +10,7 @@
 #include <QImage>
 #include <QString>
 
+#include "FuzzInvariant.h"
 #include "media/AviClip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -3,8 +3,6 @@
 // scales with a few resamples. Nothing may throw but the documented refusals,
 // and no statement may hold an absurd coverage factor.
 
-#include "FuzzInvariant.h"
-
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "FuzzInvariant.h"
 #include "analysis/AnalysisResults.h"
 #include "analysis/AnalysisRun.h"
 #include "analysis/LogScaleData.h"

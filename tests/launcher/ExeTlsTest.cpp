@@ -1,5 +1,3 @@
-#include "launcher/ExeTls.h"
-
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -14,9 +12,11 @@
 #include <thread>
 #include <vector>
 
+#include "launcher/ExeTls.h"
+
 #ifdef _WIN32
-#include <process.h>
 #include <windows.h>
+#include <process.h>
 #else
 #include <signal.h>
 #include <unistd.h>

@@ -1,7 +1,6 @@
 // Windows' own cases of the launcher: programs started through CreateProcess
 // and the shell, exit codes, and the system's messages.
-#include "launcher/ExeTls.h"
-
+#include <windows.h>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -13,9 +12,9 @@
 #include <string>
 #include <thread>
 
-#include <windows.h>
-
 #include <gtest/gtest.h>
+
+#include "launcher/ExeTls.h"
 
 namespace tulve {
 namespace {

@@ -1,6 +1,6 @@
-#include "launcher/ParameterWords.h"
-
 #include <gtest/gtest.h>
+
+#include "launcher/ParameterWords.h"
 
 namespace tulve {
 namespace {

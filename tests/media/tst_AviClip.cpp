@@ -1,6 +1,6 @@
-#include "media/AviClip.h"
-
-#include <QtTest>
+#include <climits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QByteArray>
 #include <QDir>
@@ -8,13 +8,10 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtEndian>
-
-#include <climits>
-
-#include <sys/stat.h>
-#include <unistd.h>
+#include <QtTest>
 
 #include "AviFixture.h"
+#include "media/AviClip.h"
 
 using namespace avi_fixture;
 using tulve::AviClip;

@@ -1,12 +1,12 @@
-#include "cli/CliOptions.h"
-
-#include <gtest/gtest.h>
-
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/CliOptions.h"
 
 namespace tulve {
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "session/ProgramStarter.h"
-
 #include <QList>
 #include <QString>
+
+#include "session/ProgramStarter.h"
 
 namespace tulve {
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "session/Prompts.h"
-
 #include <deque>
 #include <functional>
 #include <optional>
@@ -11,6 +9,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include "session/Prompts.h"
 
 class QPrinter;
 

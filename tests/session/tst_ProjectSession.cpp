@@ -3,15 +3,14 @@
 
 #include <atomic>
 #include <csignal>
+#include <fcntl.h>
 #include <memory>
 #include <optional>
-#include <thread>
-#include <utility>
-
-#include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 #include <QDir>
 #include <QDirIterator>

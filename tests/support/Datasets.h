@@ -1,11 +1,11 @@
 #pragma once
 
-#include "dataset/NestedDataset.h"
-
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
 #include <string>
+
+#include "dataset/NestedDataset.h"
 
 namespace tulve::test {
 
