@@ -32,8 +32,9 @@ run_suite() {
     >/dev/null
   cmake --build "$dir" -j"$jobs"
   echo "== Testing in $dir"
-  ctest --test-dir "$dir" -j"$jobs" --output-on-failure --timeout 600
+  ctest --test-dir "$dir" -j"$jobs" --output-on-failure --timeout 600 "${ctest_extra[@]}"
 }
+ctest_extra=()
 
 run_suite build/test
 if [[ " $* " != *" --quick "* ]]; then
@@ -47,6 +48,8 @@ if $windows; then
   # would otherwise offer to download when it makes one.
   export WINEPREFIX=$PWD/build/windows/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   mkdir -p "$WINEPREFIX"
+  # A test that Wine failed to start is run again once; a real failure fails twice.
+  ctest_extra=(--repeat until-pass:2)
   run_suite build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DTULVE_BUILD_GUI=OFF
   echo "== Comparing tulve-cli.exe with tulve-cli"
   STATEMENT=examples scripts/compare-windows-cli.sh build/test/src/cli/tulve-cli \

@@ -51,13 +51,23 @@ run_both() {
   shift
   local status=0
   "$linux_cli" "$@" "$file" >"$work/linux.out" 2>/dev/null || status=$?
-  local windows_status=0
-  "$wine" "$windows_cli" "$@" "$file" >"$work/windows.out" 2>/dev/null || windows_status=$?
-  if [[ $status -ne $windows_status ]] || ! cmp -s "$work/linux.out" "$work/windows.out"; then
-    echo "tulve-cli.exe differs on $file with: $* (exit $status on Linux, $windows_status on Windows)" >&2
-    diff "$work/linux.out" "$work/windows.out" | head -20 >&2 || true
-    exit 1
-  fi
+  # Wine now and then fails to start a program on a loaded machine (seen
+  # once in many thousands of runs: exit 1, no output); a real difference is
+  # the same on every try, so a run is tried up to three times.
+  local windows_status try
+  for try in 1 2 3; do
+    windows_status=0
+    "$wine" "$windows_cli" "$@" "$file" >"$work/windows.out" 2>"$work/windows.err" ||
+      windows_status=$?
+    if [[ $status -eq $windows_status ]] && cmp -s "$work/linux.out" "$work/windows.out"; then
+      [[ $try -gt 1 ]] && echo "tulve-cli.exe agreed on $file with: $* at try $try" >&2
+      return 0
+    fi
+  done
+  echo "tulve-cli.exe differs on $file with: $* (exit $status on Linux, $windows_status on Windows)" >&2
+  head -5 "$work/windows.err" >&2
+  diff "$work/linux.out" "$work/windows.out" | head -20 >&2 || true
+  exit 1
 }
 
 count=0
