@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "chart/AxisTicks.h"
 #include "chart/ChartExport.h"
 #include "chart/ChartFonts.h"
 #include "chart/DataPlot.h"
@@ -34,26 +35,6 @@ qreal ColumnWidth(const DataPlot& plot)
     for (const DataPlot::Site& site : plot.Sites)
         samples = std::max(samples, site.Samples.size());
     return std::max<qreal>(30, 14.0 * static_cast<qreal>(samples) + 8);
-}
-
-// A step of 1, 2 or 5 times a power of ten that gives about five ticks.
-double TickStep(double span)
-{
-    if (!(span > 0) || !std::isfinite(span))
-        return 1;
-    const double raw = span / 5;
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    for (const double m : {1.0, 2.0, 5.0})
-        if (m * power >= raw)
-            return m * power;
-    return 10 * power;
-}
-
-// Locale-independent, so that a file is the same in every desktop language.
-QString Tick(double value, double step)
-{
-    const int decimals = std::max(0, -static_cast<int>(std::floor(std::log10(step))));
-    return QString::number(value, 'f', decimals);
 }
 
 } // namespace
@@ -86,7 +67,7 @@ DataPlotFrame::DataPlotFrame(const DataPlot& plot, const QRectF& rect) : m_plot(
         low -= pad;
         high += pad;
     }
-    Step = TickStep(high - low);
+    Step = RoundTickStep(high - low);
     Low = std::floor(low / Step) * Step;
     High = std::ceil(high / Step) * Step;
     Area = QRectF(rect.left() + kLeft, rect.top() + kTop, rect.width() - kLeft - kRight,
@@ -266,7 +247,7 @@ void PaintDataPlot(QPainter& painter, const DataPlot& plot, const QRectF& rect,
         painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
         painter.setPen(Qt::black);
         painter.drawText(QRectF(rect.left(), y - 8, kLeft - 6, 16),
-                         Qt::AlignRight | Qt::AlignVCenter, Tick(t, step));
+                         Qt::AlignRight | Qt::AlignVCenter, TickText(t, step));
     }
     painter.setPen(QPen(Qt::black, 1));
     painter.drawRect(area);

@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include "analysis/SpreadTrend.h"
+#include "chart/AxisTicks.h"
 #include "chart/ChartExport.h"
 #include "chart/ChartFonts.h"
 
@@ -23,24 +24,6 @@ constexpr qreal kBottom = 40;
 
 const QColor kSampling(200, 0, 0);
 const QColor kAnalysis(0, 90, 200);
-
-double NiceStep(double span)
-{
-    if (!(span > 0) || !std::isfinite(span))
-        return 1;
-    const double raw = span / 5;
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    for (const double m : {1.0, 2.0, 5.0})
-        if (m * power >= raw)
-            return m * power;
-    return 10 * power;
-}
-
-QString Tick(double value, double step)
-{
-    const int decimals = std::max(0, -static_cast<int>(std::floor(std::log10(step))));
-    return QString::number(value, 'f', decimals);
-}
 
 QString Figure(double value)
 {
@@ -120,8 +103,8 @@ void PaintSpreadPlot(QPainter& painter, const SpreadTrend& trend, const QRectF& 
     }
     if (!(yHigh > 0))
         yHigh = 1;
-    const double xStep = NiceStep(xHigh - xLow);
-    const double yStep = NiceStep(yHigh);
+    const double xStep = RoundTickStep(xHigh - xLow);
+    const double yStep = RoundTickStep(yHigh);
     xLow = std::floor(xLow / xStep) * xStep;
     xHigh = std::ceil(xHigh / xStep) * xStep;
     yHigh = std::ceil(yHigh / yStep) * yStep;
@@ -138,13 +121,13 @@ void PaintSpreadPlot(QPainter& painter, const SpreadTrend& trend, const QRectF& 
         painter.drawLine(QPointF(area.left(), ty), QPointF(area.right(), ty));
         painter.setPen(Qt::black);
         painter.drawText(QRectF(rect.left(), ty - 8, kLeft - 6, 16),
-                         Qt::AlignRight | Qt::AlignVCenter, Tick(t, yStep));
+                         Qt::AlignRight | Qt::AlignVCenter, TickText(t, yStep));
     }
     for (double t = xLow; t <= xHigh + xStep / 2; t += xStep) {
         const qreal tx = at(t, 0).x();
         painter.setPen(Qt::black);
         painter.drawText(QRectF(tx - 40, area.bottom() + 3, 80, 14), Qt::AlignCenter,
-                         Tick(t, xStep));
+                         TickText(t, xStep));
     }
     painter.drawText(QRectF(area.left(), area.bottom() + 18, area.width(), 14), Qt::AlignCenter,
                      QStringLiteral("site mean"));
